@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The Windows 95 family's password check, in a prefix of its own where Wine
+# reports Windows 98, with a PASSWORD.CPL double beside a copy of the saver.
+source "$(dirname "$0")/lib.sh"
+[ -n "${DISPLAY:-}" ] || { start_xvfb || exit 1; }
+use_prefix win98
+ensure_prefix
+trap 'end_saver; stop_wineserver; stop_xvfb; rm -rf "$dir"' EXIT
+start_wineserver
+wine reg add 'HKCU\Software\Wine' /v Version /d win98 /f >/dev/null 2>&1
+
+dir=$(mktemp -d)
+cp "$SCR" "$DOUBLES/PASSWORD.CPL" "$dir/"
+log="$dir/verify.log"
+calls() { [ -f "$log" ] && wc -l < "$log" || echo 0; }
+use_password() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v ScreenSaveUsePassword /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+}
+
+# No password in force: a key ends the saver and nobody is asked.
+use_password 0
+start_saver "$dir/Pictavo.scr" /s
+wait_window "Screen Saver" >/dev/null || fail "no window without a password"
+xdotool key a
+expect_exit 0 5 "a key without a password"
+[ "$(calls)" = 0 ] || fail "the verifier was asked without a password in force"
+
+# With a password: a refusal keeps the saver; a second close within 200 ms is
+# refused without asking; an acceptance ends it.
+use_password 1
+echo 0 > "$dir/verify.answer"
+start_saver "$dir/Pictavo.scr" /s
+wait_window "Screen Saver" >/dev/null || fail "no window with a password"
+sleep 0.3
+xdotool key a
+expect_running "a refused password"
+[ "$(calls)" = 1 ] || fail "a key asked the verifier $(calls) times, not once"
+
+xdotool key --delay 40 b c
+expect_running "two keys and a refusal"
+[ "$(calls)" = 2 ] || fail "a second close within 200 ms asked the verifier ($(calls) calls in all)"
+
+echo 1 > "$dir/verify.answer"
+sleep 0.3
+xdotool key d
+expect_exit 0 5 "an accepted password"
+[ "$(calls)" = 3 ] || fail "the accepted close made $(calls) calls in all, not 3"
+
+e2e_result
