@@ -33,6 +33,10 @@ ensure_prefix() {
 start_wineserver() {
   wineserver -f -p &
   WINESERVER_PID=$!
+  # The first program of a server session starts Wine's background services,
+  # which inherit its output; start them here, away from any pipe that a
+  # test runner waits on.
+  wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 }
 
 stop_wineserver() {
