@@ -72,6 +72,13 @@ TEST(CommandLine, InvalidSwitchesAndHandlesExitWithMinusOneAndShowNothing) {
   }
 }
 
+TEST(ExceptionGuard, AFaultInsideSaverMainEndsTheProgramWithMinusOne) {
+  // The double's RegisterSaverClasses faults; the configure mode calls it.
+  SaverProcess saver;
+  ASSERT_TRUE(saver.Start("", TestProgramPath("faulting_saver.exe")));
+  EXPECT_EQ(saver.WaitExit(20000), kInvalid);
+}
+
 class FullScreen : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(FullScreen, CoversTheScreenAndClosesOnAKey) {

@@ -1,12 +1,13 @@
 #include "tests/win32/saver_process.h"
 
-std::string SaverPath() {
+std::string TestProgramPath(const char* name) {
   char path[MAX_PATH];
   DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
   std::string dir(path, length);
-  dir = dir.substr(0, dir.find_last_of('\\') + 1);
-  return dir + "..\\..\\bin\\Pictavo.scr";
+  return dir.substr(0, dir.find_last_of('\\') + 1) + name;
 }
+
+std::string SaverPath() { return TestProgramPath("..\\..\\bin\\Pictavo.scr"); }
 
 SaverProcess::~SaverProcess() {
   if (!info_.hProcess) return;
@@ -18,8 +19,7 @@ SaverProcess::~SaverProcess() {
   CloseHandle(info_.hProcess);
 }
 
-bool SaverProcess::Start(const std::string& args) {
-  std::string path = SaverPath();
+bool SaverProcess::Start(const std::string& args, const std::string& path) {
   std::string commandLine = "\"" + path + "\" " + args;
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;

@@ -7,6 +7,10 @@
 #include <functional>
 #include <string>
 
+std::string SaverPath();
+// A program built beside the tests (a test double).
+std::string TestProgramPath(const char* name);
+
 class SaverProcess {
  public:
   SaverProcess() = default;
@@ -14,7 +18,7 @@ class SaverProcess {
   SaverProcess& operator=(const SaverProcess&) = delete;
   ~SaverProcess();  // ends the process if the test left it running
 
-  bool Start(const std::string& args);
+  bool Start(const std::string& args, const std::string& program = SaverPath());
   // The exit code, or STILL_ACTIVE when it has not ended within timeoutMs.
   DWORD WaitExit(DWORD timeoutMs);
   bool Running();
@@ -23,8 +27,6 @@ class SaverProcess {
  private:
   PROCESS_INFORMATION info_ = {};
 };
-
-std::string SaverPath();
 
 // Pumps messages until condition() holds or timeoutMs passes.
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs);
