@@ -1,0 +1,60 @@
+// The image library's flat interface: image-file handles, BMP and JPEG
+// decoding into 24-bit RGB buffers, dimension probes, resampling, colour
+// quantization and device bitmaps.
+//
+// Decoded pictures are RgbImage buffers: 3 bytes per pixel (red, green,
+// blue), rows top-down and packed, exactly 3 x width x height bytes, zero
+// filled when allocated. Buffers the library returns belong to the caller,
+// who releases them with ImgFreeBuffer (GlobalFree on Windows).
+//
+// Every decoding, probing, resampling, quantizing and bitmap-building call
+// sets the calling thread's last error at its end, 0 included; callers test
+// ImgGetLastError after each call.
+#pragma once
+#include <cstdint>
+
+enum ImgError : int32_t {
+  kImgOk = 0,
+  kImgErrNoMemory = 1,      // a buffer or the handle cannot be allocated
+  kImgErrOpen = 2,          // the file cannot be opened
+  kImgErrRead = 3,          // read failure or unexpected end of data
+  kImgErrArgument = 5,      // null handle, null buffer, zero dimension
+  kImgErrBmpFormat = 6,     // not a BMP, unsupported variant, failed seek, bad RLE
+  kImgErrJpegHeader = 9,    // JPEG data rejected before decoding started
+  kImgErrAborted = 14,      // the progress callback returned zero
+  kImgErrNoDib = 26,        // the device cannot take device-independent bitmaps
+  kImgErrCreateBitmap = 35, // creating the device bitmap failed
+};
+
+// done of total; a zero result asks the running operation to stop.
+using ImgProgressCallback = int32_t (*)(int32_t done, int32_t total);
+
+struct ImgFileRecord;
+using ImgFile = ImgFileRecord*;
+
+// Thrown when the library's thread-local slot cannot be allocated or set;
+// code is the platform's error code at that moment.
+class TlsException {
+ public:
+  uint32_t code;
+};
+
+void ImgSetProgressCallback(ImgProgressCallback callback);
+int32_t ImgGetLastError();
+void ImgSetLastError(int32_t code);
+
+// Opens path for binary reading; null with error 1 or 2 on failure, and the
+// last error left unchanged on success.
+ImgFile ImgOpenFile(const char* path);
+// Closes the handle and returns the position it had reached; 0 and error 5
+// for a null handle.
+int64_t ImgCloseFile(ImgFile file);
+
+// Readers start at the handle's current position and never close it. They may
+// return a partly decoded picture together with error 3, 6 or 14.
+uint8_t* ImgReadBmp(ImgFile file, int32_t* width, int32_t* height);
+// Reads the stored width, height (negative for top-down files) and bits per
+// pixel without decoding; 1 on success, 0 on failure.
+int32_t ImgGetBmpInfo(ImgFile file, int32_t* width, int32_t* height, int32_t* bitsPerPixel);
+
+void ImgFreeBuffer(void* buffer);

@@ -1,0 +1,60 @@
+#include "imagelib/img_file.h"
+
+#include "imagelib/platform.h"
+#include "imagelib/thread_state.h"
+
+namespace {
+
+int64_t Tell(std::FILE* stream) {
+#ifdef _WIN32
+  return _ftelli64(stream);
+#else
+  return ftello(stream);
+#endif
+}
+
+}  // namespace
+
+ImgFile ImgAdoptStream(std::FILE* stream) {
+  auto* file = static_cast<ImgFile>(PlatformAllocZeroed(sizeof(ImgFileRecord)));
+  if (file) file->stream = stream;
+  return file;
+}
+
+ImgFile ImgOpenFile(const char* path) {
+  auto* file = static_cast<ImgFile>(PlatformAllocZeroed(sizeof(ImgFileRecord)));
+  if (!file) {
+    ImgSetLastError(kImgErrNoMemory);
+    return nullptr;
+  }
+  if (path && *path) file->stream = std::fopen(path, "rb");
+  if (!file->stream) {
+    PlatformFree(file);
+    ImgSetLastError(kImgErrOpen);
+    return nullptr;
+  }
+  return file;
+}
+
+int64_t ImgCloseFile(ImgFile file) {
+  if (!file) {
+    ImgSetLastError(kImgErrArgument);
+    return 0;
+  }
+  int64_t position = Tell(file->stream);
+  std::fclose(file->stream);
+  PlatformFree(file);
+  return position;
+}
+
+size_t FileRead(ImgFile file, void* buffer, size_t n) { return std::fread(buffer, 1, n, file->stream); }
+
+bool FileReadExact(ImgFile file, void* buffer, size_t n) { return FileRead(file, buffer, n) == n; }
+
+bool FileSeek(ImgFile file, int64_t offset, int origin) {
+#ifdef _WIN32
+  return _fseeki64(file->stream, offset, origin) == 0;
+#else
+  return fseeko(file->stream, offset, origin) == 0;
+#endif
+}

@@ -1,0 +1,32 @@
+// The few platform services the image library stands on. On Windows they are
+// GlobalAlloc/GlobalFree, TlsAlloc and its kin, a critical section and
+// OutputDebugStringA; elsewhere a small portable layer with the same
+// contract: zero-filled buffers owned by the caller, one thread-local slot,
+// one lock.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// The largest buffer the library hands out: what a 32-bit process could hold
+// at most, in both builds, so both refuse the same pictures.
+constexpr uint64_t kMaxBufferBytes = 0x7FFFFFFF;
+
+// Zero-filled; a request of 0 bytes still returns a distinct block. Null when
+// the memory cannot be had or bytes exceeds kMaxBufferBytes.
+void* PlatformAllocZeroed(uint64_t bytes);
+void PlatformFree(void* block);
+
+// The thread-local slot; the Alloc and Set calls report failure with false.
+bool PlatformSlotAlloc();
+void PlatformSlotFree();
+void* PlatformSlotGet();
+bool PlatformSlotSet(void* value);
+uint32_t PlatformLastError();
+
+void PlatformLockInit();
+void PlatformLockDestroy();
+void PlatformLock();
+void PlatformUnlock();
+
+// Diagnostics for developers only (the debugger output on Windows).
+void PlatformDebugOutput(const char* text);

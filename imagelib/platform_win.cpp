@@ -1,0 +1,34 @@
+#include <windows.h>
+
+#include "imagelib/platform.h"
+
+namespace {
+DWORD gSlot = TLS_OUT_OF_INDEXES;
+CRITICAL_SECTION gLock;
+}  // namespace
+
+void* PlatformAllocZeroed(uint64_t bytes) {
+  if (bytes > kMaxBufferBytes) return nullptr;
+  return GlobalAlloc(GPTR, static_cast<SIZE_T>(bytes));
+}
+
+void PlatformFree(void* block) {
+  if (block) GlobalFree(block);
+}
+
+bool PlatformSlotAlloc() {
+  gSlot = TlsAlloc();
+  return gSlot != TLS_OUT_OF_INDEXES;
+}
+
+void PlatformSlotFree() { TlsFree(gSlot); }
+void* PlatformSlotGet() { return TlsGetValue(gSlot); }
+bool PlatformSlotSet(void* value) { return TlsSetValue(gSlot, value) != 0; }
+uint32_t PlatformLastError() { return GetLastError(); }
+
+void PlatformLockInit() { InitializeCriticalSection(&gLock); }
+void PlatformLockDestroy() { DeleteCriticalSection(&gLock); }
+void PlatformLock() { EnterCriticalSection(&gLock); }
+void PlatformUnlock() { LeaveCriticalSection(&gLock); }
+
+void PlatformDebugOutput(const char* text) { OutputDebugStringA(text); }

@@ -1,0 +1,35 @@
+// Per-thread state of the image library, and the bookkeeping every library
+// operation shares: the nesting depth and progress reporting.
+#pragma once
+#include <cstdint>
+
+#include "imagelib/imagelib.h"
+
+struct ImgThreadState {
+  ImgProgressCallback callback = nullptr;
+  int32_t depth = 0;      // library operations running on this thread
+  int32_t lastError = 0;
+};
+
+// The calling thread's state, created on first use; throws TlsException
+// when the thread-local slot cannot be set.
+ImgThreadState& CurrentState();
+
+// One library operation, public or internal, for as long as it lives: it
+// counts in the thread's nesting depth, and only the outermost operation
+// reports progress.
+class ImgOperation {
+ public:
+  ImgOperation() : state_(CurrentState()) { ++state_.depth; }
+  ~ImgOperation() { --state_.depth; }
+  ImgOperation(const ImgOperation&) = delete;
+  ImgOperation& operator=(const ImgOperation&) = delete;
+
+  // False when the installed callback asks to stop.
+  bool Continue(int32_t done, int32_t total) const {
+    return state_.depth != 1 || !state_.callback || state_.callback(done, total) != 0;
+  }
+
+ private:
+  ImgThreadState& state_;
+};
