@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# imgtool's fixed interface: outputs and exit statuses that scripts rely on.
+#   tests/tools/imgtool_cli.sh [RUNNER] IMGTOOL
+set -uo pipefail
+tool=("$@")
+suite="$(cd "$(dirname "$0")/../../.." && pwd)/shared/testdata/bmpsuite"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# expect STATUS OUTPUT ARGS...: OUTPUT is standard output without carriage returns.
+expect() {
+  local status=$1 output=$2 actual code
+  shift 2
+  actual=$("${tool[@]}" "$@" 2>/dev/null)
+  code=$?
+  actual=${actual//$'\r'/}
+  if [ "$code" != "$status" ] || [ "$actual" != "$output" ]; then
+    echo "FAIL: imgtool $*: status $code, output '$actual' (expected $status, '$output')"
+    failures=$((failures + 1))
+  fi
+}
+
+cp "$suite/g/rgb24.bmp" "$work/UPPER.BMP"
+expect 0 "127 64 24" info "$suite/g/rgb24.bmp"
+expect 0 "127 64 24" info "$work/UPPER.BMP"
+expect 0 "127 -64 8" info "$suite/g/pal8topdown.bmp"
+expect 0 "error 0" decode "$suite/g/rgb24.bmp" "$work/out.ppm"
+[ "$(head -c 14 "$work/out.ppm")" = "$(printf 'P6\n127 64\n255\n')" ] || { echo "FAIL: PPM header"; failures=$((failures + 1)); }
+expect 0 "127 64 0" info "$suite/q/rgb24png.bmp"  # the probe does not validate
+expect 1 "error 6" decode "$suite/q/rgba64.bmp" "$work/out.ppm"
+expect 1 "error 3" decode "$suite/b/shortfile.bmp" "$work/out.ppm"
+[ -s "$work/out.ppm" ] || { echo "FAIL: no PPM for a partly decoded picture"; failures=$((failures + 1)); }
+printf 'XX' > "$work/tiny.bmp"
+expect 1 "error 3" info "$work/tiny.bmp"
+expect 2 "" info "$work/missing.bmp"
+expect 2 "" info "$work/picture.gif"
+expect 2 "" decode "$suite/g/rgb24.bmp"
+expect 2 "" frobnicate
+expect 2 ""
+"${tool[@]}" --help 2>/dev/null | grep -q "imgtool info FILE" || { echo "FAIL: --help"; failures=$((failures + 1)); }
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]
