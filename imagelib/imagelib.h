@@ -57,4 +57,8 @@ uint8_t* ImgReadBmp(ImgFile file, int32_t* width, int32_t* height);
 // pixel without decoding; 1 on success, 0 on failure.
 int32_t ImgGetBmpInfo(ImgFile file, int32_t* width, int32_t* height, int32_t* bitsPerPixel);
 
+// The same for JPEG files; the probe always reports 0 bits per pixel.
+uint8_t* ImgReadJpeg(ImgFile file, int32_t* width, int32_t* height);
+int32_t ImgGetJpegInfo(ImgFile file, int32_t* width, int32_t* height, int32_t* bitsPerPixel);
+
 void ImgFreeBuffer(void* buffer);

@@ -29,7 +29,7 @@ const char kUsage[] =
     "        (\"-\" for standard output) when a buffer came back, and prints\n"
     "        \"error N\" with the library's last error, 0 included.\n"
     "\n"
-    "FILE must end in .bmp (any case). Exit status: 0 when the library\n"
+    "FILE must end in .bmp or .jpg (any case). Exit status: 0 when the library\n"
     "reports no error, 1 when it reports one, 2 for usage errors, unknown\n"
     "extensions and files that cannot be opened.\n";
 
@@ -43,8 +43,8 @@ int Usage(const char* message) {
 // null otherwise.
 ImgFile OpenImage(const char* path, FileType* type) {
   *type = FileTypeOf(path);
-  if (*type != FileType::Bmp) {
-    std::fprintf(stderr, "imgtool: %s: unknown extension (expected .bmp)\n", path);
+  if (*type == FileType::Other) {
+    std::fprintf(stderr, "imgtool: %s: unknown extension (expected .bmp or .jpg)\n", path);
     return nullptr;
   }
   ImgFile file = ImgOpenFile(path);
@@ -63,7 +63,8 @@ int Info(const char* path) {
   ImgFile file = OpenImage(path, &type);
   if (!file) return kUsageError;
   int32_t width = 0, height = 0, bits = 0;
-  int32_t ok = ImgGetBmpInfo(file, &width, &height, &bits);
+  int32_t ok = type == FileType::Jpeg ? ImgGetJpegInfo(file, &width, &height, &bits)
+                                     : ImgGetBmpInfo(file, &width, &height, &bits);
   int32_t error = ImgGetLastError();
   ImgCloseFile(file);
   if (!ok) {
@@ -90,7 +91,8 @@ int Decode(const char* path, const char* outPath) {
   ImgFile file = OpenImage(path, &type);
   if (!file) return kUsageError;
   int32_t width = 0, height = 0;
-  uint8_t* pixels = ImgReadBmp(file, &width, &height);
+  uint8_t* pixels =
+      type == FileType::Jpeg ? ImgReadJpeg(file, &width, &height) : ImgReadBmp(file, &width, &height);
   int32_t error = ImgGetLastError();
   ImgCloseFile(file);
   if (pixels) {

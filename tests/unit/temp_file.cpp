@@ -14,7 +14,7 @@ TempFile::TempFile(const Bytes& content, const char* suffix) {
   path_ = (dir / ("pictavo-test-" + std::to_string(std::rand()) + "-" + std::to_string(gNext++) + suffix)).string();
   std::FILE* f = std::fopen(path_.c_str(), "wb");
   if (!f) throw std::runtime_error("cannot write " + path_);
-  std::fwrite(content.data(), 1, content.size(), f);
+  if (!content.empty()) std::fwrite(content.data(), 1, content.size(), f);
   std::fclose(f);
 }
 

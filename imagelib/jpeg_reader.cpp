@@ -1,0 +1,277 @@
+// JPEG reader over libjpeg (6b interface): a data source bound to an ImgFile,
+// an error manager that turns libjpeg's fatal errors into error codes, the
+// row loop with progress, and the conversion of libjpeg's rows into RgbImage
+// rows.
+//
+// libjpeg reports fatal errors by long-jumping back to the setjmp of the
+// operation in progress. Every frame between the two is plain C (libjpeg's
+// own and the callbacks below), and the functions that call setjmp keep their
+// state in the decode context rather than in locals, which are undefined
+// after the jump; nothing with a destructor lives in them.
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include "imagelib/img_file.h"
+#include "imagelib/platform.h"
+#include "imagelib/thread_state.h"
+
+namespace {
+
+constexpr size_t kInputBufferBytes = 4096;
+
+struct ErrorManager {
+  jpeg_error_mgr pub;
+  jmp_buf jump;
+};
+
+// The data source: libjpeg's standard stdio source, reading through the
+// ImgFile instead of fread.
+struct FileSource {
+  jpeg_source_mgr pub;
+  ImgFile file;
+  JOCTET* buffer;
+  boolean startOfFile;
+};
+
+// One ImgReadJpeg call.
+struct DecodeContext {
+  jpeg_decompress_struct cinfo;
+  ErrorManager error;
+  uint8_t* row;  // one output scanline
+  uint8_t* image;
+  int32_t width;
+  int32_t height;
+  int32_t rowIndex;
+};
+
+void ErrorExit(j_common_ptr cinfo) {
+  char message[JMSG_LENGTH_MAX];
+  (*cinfo->err->format_message)(cinfo, message);
+  longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+void OutputMessage(j_common_ptr cinfo) {
+  char message[JMSG_LENGTH_MAX + 1];
+  (*cinfo->err->format_message)(cinfo, message);
+  std::strcat(message, "\n");
+  PlatformDebugOutput(message);
+}
+
+void InitSource(j_decompress_ptr cinfo) { reinterpret_cast<FileSource*>(cinfo->src)->startOfFile = TRUE; }
+
+boolean FillInputBuffer(j_decompress_ptr cinfo) {
+  auto* source = reinterpret_cast<FileSource*>(cinfo->src);
+  size_t n = FileRead(source->file, source->buffer, kInputBufferBytes);
+  if (n == 0) {
+    if (source->startOfFile) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    // An inserted end-of-image marker lets a truncated file finish decoding.
+    source->buffer[0] = 0xFF;
+    source->buffer[1] = JPEG_EOI;
+    n = 2;
+  }
+  source->pub.next_input_byte = source->buffer;
+  source->pub.bytes_in_buffer = n;
+  source->startOfFile = FALSE;
+  return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr cinfo, long count) {
+  if (count <= 0) return;
+  jpeg_source_mgr* source = cinfo->src;
+  while (count > static_cast<long>(source->bytes_in_buffer)) {
+    count -= static_cast<long>(source->bytes_in_buffer);
+    (*source->fill_input_buffer)(cinfo);
+  }
+  source->next_input_byte += count;
+  source->bytes_in_buffer -= static_cast<size_t>(count);
+}
+
+void TermSource(j_decompress_ptr) {}
+
+void BindSource(j_decompress_ptr cinfo, ImgFile file) {
+  if (!cinfo->src) {
+    auto* source = static_cast<FileSource*>(
+        (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(FileSource)));
+    source->buffer = static_cast<JOCTET*>((*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo),
+                                                                      JPOOL_PERMANENT, kInputBufferBytes));
+    cinfo->src = &source->pub;
+  }
+  auto* source = reinterpret_cast<FileSource*>(cinfo->src);
+  source->pub.init_source = InitSource;
+  source->pub.fill_input_buffer = FillInputBuffer;
+  source->pub.skip_input_data = SkipInputData;
+  source->pub.resync_to_restart = jpeg_resync_to_restart;
+  source->pub.term_source = TermSource;
+  source->pub.bytes_in_buffer = 0;
+  source->pub.next_input_byte = nullptr;
+  source->file = file;
+}
+
+void SetUpErrors(jpeg_decompress_struct& cinfo, ErrorManager& error) {
+  cinfo.err = jpeg_std_error(&error.pub);
+  error.pub.error_exit = ErrorExit;
+  error.pub.output_message = OutputMessage;
+}
+
+// Converts libjpeg's scanline into RGB. Four components come from CMYK or
+// YCCK files, which libjpeg delivers as inverted CMYK; both are weighted by
+// the black channel.
+void ConvertScanline(const jpeg_decompress_struct& cinfo, const uint8_t* in, uint8_t* out) {
+  ImgOperation operation;
+  const JDIMENSION width = cinfo.output_width;
+  if (cinfo.output_components == 3) {
+    std::memcpy(out, in, 3 * static_cast<size_t>(width));
+  } else if (cinfo.output_components == 1) {
+    for (JDIMENSION x = 0; x < width; ++x, out += 3) out[0] = out[1] = out[2] = in[x];
+  } else if (cinfo.output_components == 4 &&
+             (cinfo.jpeg_color_space == JCS_YCCK || cinfo.jpeg_color_space == JCS_CMYK)) {
+    for (JDIMENSION x = 0; x < width; ++x, in += 4, out += 3) {
+      const unsigned k = in[3];
+      out[0] = static_cast<uint8_t>(in[0] * k / 255);
+      out[1] = static_cast<uint8_t>(in[1] * k / 255);
+      out[2] = static_cast<uint8_t>(in[2] * k / 255);
+    }
+  }
+}
+
+void ReleaseContext(DecodeContext* context) {
+  PlatformFree(context->row);
+  PlatformFree(context);
+}
+
+// Finishes and destroys the decompression and releases the context: error 0,
+// or 3 when finishing fails (for example because not all rows were read).
+int32_t Finish(DecodeContext* context) {
+  if (setjmp(context->error.jump)) {
+    jpeg_destroy_decompress(&context->cinfo);
+    ReleaseContext(context);
+    return kImgErrRead;
+  }
+  jpeg_finish_decompress(&context->cinfo);
+  jpeg_destroy_decompress(&context->cinfo);
+  ReleaseContext(context);
+  return kImgOk;
+}
+
+struct Decoded {
+  uint8_t* pixels;
+  int32_t error;
+};
+
+// Reads the header and starts decompression; error 9 when libjpeg gives up
+// before that point (the context is then released).
+int32_t StartDecompression(DecodeContext* context, ImgFile file) {
+  jpeg_decompress_struct* cinfo = &context->cinfo;
+  SetUpErrors(*cinfo, context->error);
+  if (setjmp(context->error.jump)) {
+    jpeg_destroy_decompress(cinfo);
+    ReleaseContext(context);
+    return kImgErrJpegHeader;
+  }
+  jpeg_CreateDecompress(cinfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
+  BindSource(cinfo, file);
+  jpeg_read_header(cinfo, TRUE);
+  jpeg_start_decompress(cinfo);
+  return kImgOk;
+}
+
+// Reads the next scanline into the image; error 3 when libjpeg fails inside.
+int32_t ReadNextRow(DecodeContext* context) {
+  if (setjmp(context->error.jump)) return kImgErrRead;
+  JSAMPROW row = context->row;
+  jpeg_read_scanlines(&context->cinfo, &row, 1);
+  ConvertScanline(context->cinfo, context->row,
+                  context->image + 3 * static_cast<size_t>(context->width) * context->rowIndex);
+  return kImgOk;
+}
+
+Decoded ReadJpeg(ImgFile file, int32_t* width, int32_t* height, const ImgOperation& operation) {
+  if (!file || !width || !height) return {nullptr, kImgErrArgument};
+  auto* context = static_cast<DecodeContext*>(PlatformAllocZeroed(sizeof(DecodeContext)));
+  if (!context) return {nullptr, kImgErrNoMemory};
+  if (int32_t error = StartDecompression(context, file)) return {nullptr, error};
+
+  const jpeg_decompress_struct& cinfo = context->cinfo;
+  context->row = static_cast<uint8_t*>(
+      PlatformAllocZeroed(static_cast<uint64_t>(cinfo.output_width) * cinfo.output_components));
+  if (!context->row) {
+    jpeg_destroy_decompress(&context->cinfo);
+    ReleaseContext(context);
+    return {nullptr, kImgErrNoMemory};
+  }
+  // libjpeg limits sides to 65500, so these fit; the product is checked.
+  context->width = static_cast<int32_t>(cinfo.output_width);
+  context->height = static_cast<int32_t>(cinfo.output_height);
+  *width = context->width;
+  *height = context->height;
+  context->image =
+      static_cast<uint8_t*>(PlatformAllocZeroed(3 * static_cast<uint64_t>(context->width) * context->height));
+  if (!context->image) {
+    Finish(context);
+    return {nullptr, kImgErrNoMemory};
+  }
+
+  uint8_t* image = context->image;
+  const int32_t rows = context->height;
+  for (context->rowIndex = 0; context->rowIndex < rows; ++context->rowIndex) {
+    if (ReadNextRow(context) != kImgOk) {
+      Finish(context);
+      return {image, kImgErrRead};
+    }
+    if (!operation.Continue(context->rowIndex, rows)) {
+      Finish(context);
+      return {image, kImgErrAborted};
+    }
+  }
+  return {image, Finish(context)};
+}
+
+// The probe's libjpeg state lives in the caller's frame, not beside the
+// setjmp that guards it.
+struct ProbeContext {
+  jpeg_decompress_struct cinfo;
+  ErrorManager error;
+};
+
+int32_t ProbeJpeg(ProbeContext* probe, ImgFile file, int32_t* width, int32_t* height, int32_t* bitsPerPixel) {
+  SetUpErrors(probe->cinfo, probe->error);
+  if (setjmp(probe->error.jump)) {
+    jpeg_destroy_decompress(&probe->cinfo);
+    return kImgErrJpegHeader;
+  }
+  jpeg_CreateDecompress(&probe->cinfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
+  BindSource(&probe->cinfo, file);
+  jpeg_read_header(&probe->cinfo, TRUE);
+  *width = static_cast<int32_t>(probe->cinfo.image_width);
+  *height = static_cast<int32_t>(probe->cinfo.image_height);
+  if (bitsPerPixel) *bitsPerPixel = 0;
+  jpeg_destroy_decompress(&probe->cinfo);
+  return kImgOk;
+}
+
+}  // namespace
+
+uint8_t* ImgReadJpeg(ImgFile file, int32_t* width, int32_t* height) {
+  ImgOperation operation;
+  Decoded decoded = ReadJpeg(file, width, height, operation);
+  ImgSetLastError(decoded.error);
+  return decoded.pixels;
+}
+
+int32_t ImgGetJpegInfo(ImgFile file, int32_t* width, int32_t* height, int32_t* bitsPerPixel) {
+  ImgOperation operation;
+  int32_t error = kImgErrArgument;
+  if (file && width && height) {
+    *width = 0;
+    *height = 0;
+    ProbeContext probe = {};
+    error = ProbeJpeg(&probe, file, width, height, bitsPerPixel);
+  }
+  ImgSetLastError(error);
+  return error == kImgOk;
+}

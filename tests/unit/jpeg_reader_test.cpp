@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "imagelib/imagelib.h"
+#include "tests/unit/jpeg_fixture.h"
+
+namespace {
+
+struct Decoded {
+  bool buffer = false;
+  Bytes pixels;
+  int32_t width = -1;
+  int32_t height = -1;
+  int32_t error = -1;
+};
+
+Decoded DecodeJpeg(const Bytes& file) {
+  TempFile temp(file, ".jpg");
+  ImgFile handle = ImgOpenFile(temp.path());
+  Decoded d;
+  uint8_t* pixels = ImgReadJpeg(handle, &d.width, &d.height);
+  d.error = ImgGetLastError();
+  ImgCloseFile(handle);
+  if (pixels) {
+    d.buffer = true;
+    d.pixels.assign(pixels, pixels + 3 * static_cast<size_t>(d.width) * d.height);
+    ImgFreeBuffer(pixels);
+  }
+  return d;
+}
+
+// Samples of a components-deep picture where every pixel is one colour.
+Bytes Flat(int width, int height, Bytes colour) {
+  Bytes out;
+  for (int i = 0; i < width * height; ++i) out.insert(out.end(), colour.begin(), colour.end());
+  return out;
+}
+
+void ExpectNear(const Bytes& actual, const Bytes& expected, int tolerance, const char* what) {
+  ASSERT_EQ(actual.size(), expected.size()) << what;
+  for (size_t i = 0; i < actual.size(); ++i) {
+    ASSERT_LE(std::abs(actual[i] - expected[i]), tolerance) << what << " at byte " << i;
+  }
+}
+
+TEST(JpegReader, ColourPicturesComeOutRedGreenBlueTopRowFirst) {
+  // Top half red, bottom half blue, 16 x 16.
+  Bytes pixels = Flat(16, 8, {255, 0, 0});
+  Bytes bottom = Flat(16, 8, {0, 0, 255});
+  pixels.insert(pixels.end(), bottom.begin(), bottom.end());
+  JpegSpec spec;
+  spec.width = spec.height = 16;
+  Decoded d = DecodeJpeg(EncodeJpeg(spec, pixels));
+  EXPECT_EQ(d.error, 0);
+  EXPECT_EQ(d.width, 16);
+  EXPECT_EQ(d.height, 16);
+  ExpectNear(d.pixels, pixels, 3, "RGB");
+}
+
+TEST(JpegReader, GreyAndFourComponentPictures) {
+  struct Case {
+    const char* name;
+    JpegSpec spec;
+    Bytes colour;  // the encoded sample values
+    Bytes rgb;     // what the reader must make of them
+  };
+  JpegSpec grey, ycck, cmyk;
+  grey.components = 1;
+  ycck.components = cmyk.components = 4;
+  ycck.ycck = true;
+  // Four components are weighted by the fourth: (c k / 255, m k / 255, y k / 255).
+  const std::vector<Case> cases = {
+      {"greyscale", grey, {90}, {90, 90, 90}},
+      {"YCCK", ycck, {200, 100, 50, 128}, {100, 50, 25}},
+      {"plain CMYK", cmyk, {200, 100, 50, 128}, {100, 50, 25}},
+  };
+  for (const Case& c : cases) {
+    Decoded d = DecodeJpeg(EncodeJpeg(c.spec, Flat(8, 8, c.colour)));
+    EXPECT_EQ(d.error, 0) << c.name;
+    ExpectNear(d.pixels, Flat(8, 8, c.rgb), 2, c.name);
+  }
+}
+
+TEST(JpegReader, ProbeAgreesWithTheReader) {
+  for (bool progressive : {false, true}) {
+    JpegSpec spec;
+    spec.width = 37;
+    spec.height = 21;
+    spec.progressive = progressive;
+    Bytes file = EncodeJpeg(spec, Flat(37, 21, {10, 20, 30}));
+    TempFile temp(file, ".jpg");
+    ImgFile handle = ImgOpenFile(temp.path());
+    int32_t w = 0, h = 0, bits = 77;
+    EXPECT_EQ(ImgGetJpegInfo(handle, &w, &h, &bits), 1);
+    EXPECT_EQ(ImgGetLastError(), 0);
+    ImgCloseFile(handle);
+    EXPECT_EQ(bits, 0);
+    Decoded d = DecodeJpeg(file);
+    EXPECT_EQ(d.error, 0);
+    EXPECT_EQ(w, d.width);
+    EXPECT_EQ(h, d.height);
+    EXPECT_EQ(w, 37);
+    EXPECT_EQ(h, 21);
+  }
+}
+
+TEST(JpegReader, EmptyAndBrokenFiles) {
+  JpegSpec spec;
+  spec.width = 64;
+  spec.height = 64;
+  spec.quality = 90;
+  Bytes pixels;
+  for (int i = 0; i < 64 * 64; ++i) pixels.insert(pixels.end(), {uint8_t(i * 7), uint8_t(i / 64 * 3), uint8_t(i)});
+  const Bytes good = EncodeJpeg(spec, pixels);
+
+  struct Case {
+    const char* name;
+    Bytes file;
+    int32_t error;
+    bool buffer;
+    int32_t probeError;
+  };
+  const std::vector<Case> cases = {
+      {"empty file", {}, 9, false, 9},
+      {"no start-of-image marker", Bytes(good.begin() + 2, good.end()), 9, false, 9},
+      {"header cut short", Bytes(good.begin(), good.begin() + 100), 9, false, 9},
+      // libjpeg warns and completes the picture from the inserted end marker.
+      {"truncated inside the scan", Bytes(good.begin(), good.begin() + good.size() / 2), 0, true, 0},
+  };
+  for (const Case& c : cases) {
+    Decoded d = DecodeJpeg(c.file);
+    EXPECT_EQ(d.error, c.error) << c.name;
+    EXPECT_EQ(d.buffer, c.buffer) << c.name;
+    TempFile temp(c.file, ".jpg");
+    ImgFile handle = ImgOpenFile(temp.path());
+    int32_t w, h, bits;
+    EXPECT_EQ(ImgGetJpegInfo(handle, &w, &h, &bits), c.probeError == 0) << c.name;
+    EXPECT_EQ(ImgGetLastError(), c.probeError) << c.name;
+    ImgCloseFile(handle);
+  }
+  EXPECT_EQ(ImgReadJpeg(nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(ImgGetLastError(), 5);
+  int32_t w, h;
+  EXPECT_EQ(ImgGetJpegInfo(nullptr, &w, &h, nullptr), 0);
+  EXPECT_EQ(ImgGetLastError(), 5);
+}
+
+TEST(JpegReader, APictureTooLargeForMemoryIsRefused) {
+  // A baseline file whose frame header claims 65500 x 65500 pixels.
+  JpegSpec spec;
+  Bytes file = EncodeJpeg(spec, Flat(8, 8, {1, 2, 3}));
+  for (size_t i = 0; i + 8 < file.size(); ++i) {
+    if (file[i] == 0xFF && file[i + 1] == 0xC0) {
+      file[i + 5] = file[i + 7] = 0xFF;
+      file[i + 6] = file[i + 8] = 0xDC;
+      break;
+    }
+  }
+  Decoded d = DecodeJpeg(file);
+  EXPECT_EQ(d.error, 1);
+  EXPECT_FALSE(d.buffer);
+}
+
+int32_t gRowsReported = 0;
+int32_t StopAfterFirstRow(int32_t done, int32_t total) {
+  EXPECT_EQ(done, gRowsReported);
+  EXPECT_EQ(total, 8);
+  ++gRowsReported;
+  return 0;
+}
+
+TEST(JpegReader, AnAbortAfterTheFirstRowLeavesOnlyThatRow) {
+  JpegSpec spec;
+  gRowsReported = 0;
+  ImgSetProgressCallback(StopAfterFirstRow);
+  Decoded d = DecodeJpeg(EncodeJpeg(spec, Flat(8, 8, {255, 255, 255})));
+  ImgSetProgressCallback(nullptr);
+  EXPECT_EQ(d.error, 14);
+  EXPECT_EQ(gRowsReported, 1);
+  ASSERT_TRUE(d.buffer);
+  ExpectNear(Bytes(d.pixels.begin(), d.pixels.begin() + 24), Bytes(24, 255), 1, "row 0");
+  EXPECT_EQ(Bytes(d.pixels.begin() + 24, d.pixels.end()), Bytes(7 * 24, 0));
+}
+
+}  // namespace
