@@ -161,9 +161,14 @@ Decoded ReadRle(ImgFile file, int32_t* width, int32_t* height, const ImgOperatio
     PlatformFree(image);
     return {nullptr, kImgErrNoMemory};
   }
+  // Pixels the data never sets show colour 0; the buffer is already black.
   const Rgb background = table.entries[0];
-  for (uint64_t i = 0; i < bytes; i += 3) {
-    image[i] = background.red, image[i + 1] = background.green, image[i + 2] = background.blue;
+  if (background.red || background.green || background.blue) {
+    const size_t rowBytes = 3 * static_cast<size_t>(w);
+    for (size_t i = 0; i < rowBytes; i += 3) {
+      image[i] = background.red, image[i + 1] = background.green, image[i + 2] = background.blue;
+    }
+    for (int32_t r = 1; r < h; ++r) std::memcpy(image + r * rowBytes, image, rowBytes);
   }
 
   // y counts output rows from the top; the data begins with the bottom row.
