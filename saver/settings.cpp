@@ -1,0 +1,4 @@
+#include "saver/settings.h"
+
+SaverSettings Settings;
+EnabledEffectList EnabledEffects;

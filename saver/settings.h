@@ -1,0 +1,37 @@
+// The saver's settings, as read from "ss_pictv.ini", and the list of enabled
+// effects derived from them.
+#pragma once
+#include <cstdint>
+
+struct SaverSettings {
+  int32_t speed;        // milliseconds a slide stays up
+  int32_t reduce;       // != 0: scale big pictures down to the screen
+  int32_t enlarge;      // != 0: scale small pictures up to the screen
+  int32_t showfname;    // == 1: caption with the file name
+  int32_t clearscreen;  // == 1: a clearing wipe before every slide but the first
+  int32_t effects;      // number of enabled effects
+  int32_t mousemove;    // != 0: moving the mouse ends the saver
+  int32_t random;       // != 0: random order without repeats
+  int32_t recurse;      // == 1: the folder scan enters sub-folders
+  int32_t bmp;          // == 1: ".bmp" files are scanned
+  int32_t jpg;          // == 1: ".jpg" files are scanned
+  int32_t minsize;      // == 1: only pictures of at least minsizex x minsizey
+  int32_t minsizex;
+  int32_t minsizey;
+  int32_t useimagelist;  // != 0: the catalogue comes from the list file
+  int32_t interactive;   // == 1: keys and clicks advance the slides
+  char imagelist[260];
+  char dir[260];
+  int32_t enable[41];  // enable[1..40]: == 1 when effect N may be chosen
+};
+
+extern SaverSettings Settings;
+
+// The effect numbers whose enable flag is exactly 1, ascending, at positions
+// 1 to count (position 0 holds nothing).
+struct EnabledEffectList {
+  int32_t count;
+  int32_t list[41];
+};
+
+extern EnabledEffectList EnabledEffects;
