@@ -13,7 +13,7 @@ namespace {
 // bitmap larger than the target is cropped to its middle.
 void Compose(HDC bitmapDc, int bw, int bh) {
   PatBlt(BackBuffer, 0, 0, TargetWidth, TargetHeight, BLACKNESS);
-  BitBlt(BackBuffer, (TargetWidth - bw) / 2 + 1, (TargetHeight - bh) / 2, bw, bh, bitmapDc, 0, 0, SRCCOPY);
+  BitBlt(BackBuffer, (TargetWidth - bw) / 2, (TargetHeight - bh) / 2, bw, bh, bitmapDc, 0, 0, SRCCOPY);
 }
 
 }  // namespace
