@@ -1,64 +1,22 @@
 #include <pthread.h>
-#include <sys/mman.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "imagelib/platform.h"
 
 namespace {
-
 pthread_key_t gSlot;
 pthread_mutex_t gLock;
 thread_local uint32_t gLastError = 0;
-
-// Every block starts with a header saying how it was made; 64 bytes keep the
-// caller's part aligned for vector code.
-constexpr size_t kHeaderBytes = 64;
-struct BlockHeader {
-  size_t mappedBytes;  // 0 for blocks from the heap
-};
-
-// Picture-sized buffers are mapped with huge pages where the system offers
-// them: a 6000 x 4000 picture otherwise costs some 18,000 page faults on
-// first touch, more than its decoding. Sanitizer builds keep every block on
-// the heap, where the sanitizers see it.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr uint64_t kMappedFrom = UINT64_MAX;
-#else
-constexpr uint64_t kMappedFrom = 4u << 20;
-#endif
-
 }  // namespace
 
 void* PlatformAllocZeroed(uint64_t bytes) {
   if (bytes > kMaxBufferBytes) return nullptr;
-  const size_t total = static_cast<size_t>(bytes) + kHeaderBytes;
-  char* base;
-  size_t mapped = 0;
-  if (bytes >= kMappedFrom) {
-    void* map = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (map == MAP_FAILED) return nullptr;
-    madvise(map, total, MADV_HUGEPAGE);
-    base = static_cast<char*>(map);
-    mapped = total;
-  } else {
-    base = static_cast<char*>(std::calloc(total, 1));
-    if (!base) return nullptr;
-  }
-  reinterpret_cast<BlockHeader*>(base)->mappedBytes = mapped;
-  return base + kHeaderBytes;
+  return std::calloc(bytes == 0 ? 1 : static_cast<size_t>(bytes), 1);
 }
 
-void PlatformFree(void* block) {
-  if (!block) return;
-  char* base = static_cast<char*>(block) - kHeaderBytes;
-  const size_t mapped = reinterpret_cast<BlockHeader*>(base)->mappedBytes;
-  if (mapped) {
-    munmap(base, mapped);
-  } else {
-    std::free(base);
-  }
-}
+void PlatformFree(void* block) { std::free(block); }
 
 bool PlatformSlotAlloc() {
   int error = pthread_key_create(&gSlot, nullptr);

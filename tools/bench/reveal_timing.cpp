@@ -1,0 +1,71 @@
+// Benchmark under Wine: every reveal on a 1920 x 1080 window. For each
+// effect prints its wall time, the sum of its pauses and its numbers of
+// copies and checks (those from the same pattern run through a recording
+// canvas with the same random state).
+#include <windows.h>
+
+#include <cstdio>
+
+#include "effects/patterns.h"
+#include "effects/random15.h"
+#include "effects/recording_canvas.h"
+#include "effects/reveal_slide.h"
+#include "effects/select_effect.h"
+#include "saver/show_state.h"
+
+int main() {
+  const int w = 1920, h = 1080;
+  WNDCLASSA windowClass = {};
+  windowClass.style = CS_OWNDC;
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = "PictavoRevealTiming";
+  RegisterClassA(&windowClass);
+  HWND window = CreateWindowExA(WS_EX_TOPMOST, "PictavoRevealTiming", "timing", WS_POPUP | WS_VISIBLE, 0, 0, w, h,
+                                nullptr, nullptr, windowClass.hInstance, nullptr);
+  HDC dc = GetDC(window);
+  BackBuffer = CreateCompatibleDC(dc);
+  HBITMAP back = CreateCompatibleBitmap(dc, w, h);
+  HGDIOBJ oldBack = SelectObject(BackBuffer, back);
+  HBITMAP slide = CreateCompatibleBitmap(dc, w, h);
+  HDC slideDc = CreateCompatibleDC(dc);
+  HGDIOBJ oldSlide = SelectObject(slideDc, slide);
+  PatBlt(slideDc, 0, 0, w, h, WHITENESS);
+  SelectObject(slideDc, oldSlide);
+  DeleteDC(slideDc);
+  TargetWidth = w;
+  TargetHeight = h;
+  ColourDepth = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
+  ForcedEffect = 1;
+
+  std::printf("effect  wall ms  pauses ms  copies  checks\n");
+  for (int effect = 0; effect <= kEffectCount; ++effect) {
+    CallLog log;
+    RecordingCanvas recorder(log);
+    SeedRandom15(1);
+    RunPattern(effect, recorder, w, h);
+    int pauses = 0, copies = 0;
+    for (const CanvasCall& call : log.calls) {
+      if (call.kind == CanvasCall::kPause) pauses += call.v[0];
+      if (call.kind == CanvasCall::kCopy || call.kind == CanvasCall::kSlide) ++copies;
+    }
+    CurrentEffect = effect;
+    SeedRandom15(1);
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    RevealSlide(slide, window);
+    QueryPerformanceCounter(&end);
+    const double ms = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
+    std::printf("%6d  %7.0f  %9d  %6d  %6d\n", effect, ms, pauses, copies, log.checks);
+    std::fflush(stdout);
+  }
+
+  DeleteObject(slide);
+  SelectObject(BackBuffer, oldBack);
+  DeleteDC(BackBuffer);
+  DeleteObject(back);
+  ReleaseDC(window, dc);
+  DestroyWindow(window);
+  return 0;
+}
