@@ -61,4 +61,20 @@ int32_t ImgGetBmpInfo(ImgFile file, int32_t* width, int32_t* height, int32_t* bi
 uint8_t* ImgReadJpeg(ImgFile file, int32_t* width, int32_t* height);
 int32_t ImgGetJpegInfo(ImgFile file, int32_t* width, int32_t* height, int32_t* bitsPerPixel);
 
+// Scales a picture to destWidth x destHeight with separable bilinear
+// interpolation in double precision (no half-pixel offset, truncation).
+// 1 on success; 0 with error 5 for null buffers or zero sides, 0 with error
+// 14 after an abort (rows up to the current one are complete), 0 with error 0
+// when its working memory cannot be had.
+int32_t ImgResample(const uint8_t* source, uint32_t sourceWidth, uint32_t sourceHeight, uint8_t* dest,
+                    uint32_t destWidth, uint32_t destHeight);
+
+// Reduces a picture to at most colourCount colours (clamped to 1..256) with
+// an octree and maps every pixel to a palette index with a serpentine error
+// diffusion. indexes receives width x height bytes; palette receives
+// colourCount entries of blue, green, red (the fourth byte is not written).
+// 1 on success; 0 with error 5, 14, or 0 when its working memory cannot be had.
+int32_t ImgQuantize(const uint8_t* source, uint32_t width, uint32_t height, uint8_t* indexes, int32_t colourCount,
+                    uint8_t* palette);
+
 void ImgFreeBuffer(void* buffer);

@@ -3,16 +3,28 @@
 //
 //   imgtool info FILE            prints "W H BPP" from the dimension probe
 //   imgtool decode FILE OUT.ppm  decodes FILE and writes it as a binary PPM
+//   imgtool fit W H FILE OUT.ppm [--no-reduce] [--no-enlarge]
+//                                decodes, fits to a W x H target as the slide
+//                                show does, resamples, writes the PPM
+//   imgtool quantize FILE OUT.ppm [N]
+//                                decodes, reduces to N colours (236), writes
+//                                the palette-mapped picture, prints the
+//                                number of palette entries produced
 //
 // The reader is chosen by the file's extension. info and decode print
 // "error N" with the library's error code; their exit status is 0 when N is
 // 0 and 1 otherwise. Usage errors, unknown extensions and files that cannot
 // be opened give a message on standard error and exit status 2.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "imagelib/imagelib.h"
+#include "imagelib/quantizer.h"
 #include "saver/file_type.h"
+#include "saver/fit_to_target.h"
 
 namespace {
 
@@ -21,6 +33,8 @@ constexpr int kUsageError = 2;
 const char kUsage[] =
     "usage: imgtool info FILE\n"
     "       imgtool decode FILE OUT.ppm\n"
+    "       imgtool fit W H FILE OUT.ppm [--no-reduce] [--no-enlarge]\n"
+    "       imgtool quantize FILE OUT.ppm [N]\n"
     "\n"
     "info    prints the picture's width, height and bits per pixel as the\n"
     "        dimension probe reads them (0 bits per pixel for JPEG files),\n"
@@ -28,6 +42,12 @@ const char kUsage[] =
     "decode  decodes the picture, writes it as a binary PPM (P6) to OUT.ppm\n"
     "        (\"-\" for standard output) when a buffer came back, and prints\n"
     "        \"error N\" with the library's last error, 0 included.\n"
+    "fit     decodes, fits the picture to a W x H target as the slide show\n"
+    "        does (reduce and enlarge on unless switched off), resamples it\n"
+    "        when the fit says so and writes the result like decode.\n"
+    "quantize decodes, reduces the picture to N colours (default 236),\n"
+    "        writes the palette-mapped picture like decode and prints\n"
+    "        \"colours P\" with the number of palette entries produced.\n"
     "\n"
     "FILE must end in .bmp or .jpg (any case). Exit status: 0 when the library\n"
     "reports no error, 1 when it reports one, 2 for usage errors, unknown\n"
@@ -52,8 +72,45 @@ ImgFile OpenImage(const char* path, FileType* type) {
   return file;
 }
 
-int ReportError() {
-  int32_t error = ImgGetLastError();
+// A decoded picture and the library's error; the pixels may be null.
+struct Picture {
+  uint8_t* pixels = nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t error = 0;
+  ~Picture() { ImgFreeBuffer(pixels); }
+};
+
+// False when the file cannot be read at all (a message has been printed).
+bool DecodeImage(const char* path, Picture& picture) {
+  FileType type;
+  ImgFile file = OpenImage(path, &type);
+  if (!file) return false;
+  picture.pixels = type == FileType::Jpeg ? ImgReadJpeg(file, &picture.width, &picture.height)
+                                          : ImgReadBmp(file, &picture.width, &picture.height);
+  picture.error = ImgGetLastError();
+  ImgCloseFile(file);
+  return true;
+}
+
+bool WritePpm(const char* path, const uint8_t* pixels, int32_t width, int32_t height) {
+  const bool toStdout = std::strcmp(path, "-") == 0;
+  std::FILE* out = toStdout ? stdout : std::fopen(path, "wb");
+  if (!out) return false;
+  const size_t bytes = 3 * static_cast<size_t>(width) * static_cast<size_t>(height);
+  bool ok = std::fprintf(out, "P6\n%d %d\n255\n", width, height) > 0;
+  ok = ok && std::fwrite(pixels, 1, bytes, out) == bytes;
+  ok = (toStdout ? std::fflush(out) : std::fclose(out)) == 0 && ok;
+  return ok;
+}
+
+// Writes the picture when there is one, prints "error N" and gives the exit
+// status.
+int Finish(const char* outPath, const uint8_t* pixels, int32_t width, int32_t height, int32_t error) {
+  if (pixels && !WritePpm(outPath, pixels, width, height)) {
+    std::fprintf(stderr, "imgtool: %s: cannot write the picture\n", outPath);
+    return kUsageError;
+  }
   std::printf("error %d\n", error);
   return error == 0 ? 0 : 1;
 }
@@ -75,36 +132,76 @@ int Info(const char* path) {
   return 0;
 }
 
-bool WritePpm(const char* path, const uint8_t* pixels, int32_t width, int32_t height) {
-  const bool toStdout = std::strcmp(path, "-") == 0;
-  std::FILE* out = toStdout ? stdout : std::fopen(path, "wb");
-  if (!out) return false;
-  const size_t bytes = 3 * static_cast<size_t>(width) * static_cast<size_t>(height);
-  bool ok = std::fprintf(out, "P6\n%d %d\n255\n", width, height) > 0;
-  ok = ok && std::fwrite(pixels, 1, bytes, out) == bytes;
-  ok = (toStdout ? std::fflush(out) : std::fclose(out)) == 0 && ok;
-  return ok;
+int Decode(const char* path, const char* outPath) {
+  Picture picture;
+  if (!DecodeImage(path, picture)) return kUsageError;
+  return Finish(outPath, picture.pixels, picture.width, picture.height, picture.error);
 }
 
-int Decode(const char* path, const char* outPath) {
-  FileType type;
-  ImgFile file = OpenImage(path, &type);
-  if (!file) return kUsageError;
-  int32_t width = 0, height = 0;
-  uint8_t* pixels =
-      type == FileType::Jpeg ? ImgReadJpeg(file, &width, &height) : ImgReadBmp(file, &width, &height);
-  int32_t error = ImgGetLastError();
-  ImgCloseFile(file);
-  if (pixels) {
-    bool written = WritePpm(outPath, pixels, width, height);
-    ImgFreeBuffer(pixels);
-    if (!written) {
-      std::fprintf(stderr, "imgtool: %s: cannot write the picture\n", outPath);
-      return kUsageError;
+bool ParseCount(const char* text, long low, long high, long* value) {
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(text, &end, 10);
+  if (errno || end == text || *end || v < low || v > high) return false;
+  *value = v;
+  return true;
+}
+
+int FitCommand(int argc, char** argv) {
+  long targetWidth, targetHeight;
+  if (argc < 6 || !ParseCount(argv[2], 1, 65535, &targetWidth) || !ParseCount(argv[3], 1, 65535, &targetHeight)) {
+    return Usage("fit takes W H (1 to 65535), FILE and OUT.ppm");
+  }
+  bool reduce = true, enlarge = true;
+  for (int i = 6; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--no-reduce") == 0) {
+      reduce = false;
+    } else if (std::strcmp(argv[i], "--no-enlarge") == 0) {
+      enlarge = false;
+    } else {
+      return Usage("fit takes only --no-reduce and --no-enlarge after OUT.ppm");
     }
   }
-  ImgSetLastError(error);
-  return ReportError();
+  Picture picture;
+  if (!DecodeImage(argv[4], picture)) return kUsageError;
+  if (!picture.pixels || picture.error != 0) {
+    return Finish(argv[5], picture.pixels, picture.width, picture.height, picture.error);
+  }
+  const float targetAspect = static_cast<float>(targetWidth) / static_cast<float>(targetHeight);
+  const Fit fit = FitToTarget(picture.width, picture.height, static_cast<int32_t>(targetWidth),
+                              static_cast<int32_t>(targetHeight), targetAspect, reduce, enlarge);
+  if (!fit.scale) return Finish(argv[5], picture.pixels, picture.width, picture.height, 0);
+  // A side that comes out 0 leaves no picture to make.
+  if (fit.width <= 0 || fit.height <= 0) return Finish(argv[5], nullptr, 0, 0, kImgErrArgument);
+  std::vector<uint8_t> scaled(3 * static_cast<size_t>(fit.width) * static_cast<size_t>(fit.height));
+  ImgResample(picture.pixels, picture.width, picture.height, scaled.data(), fit.width, fit.height);
+  return Finish(argv[5], scaled.data(), fit.width, fit.height, ImgGetLastError());
+}
+
+int QuantizeCommand(int argc, char** argv) {
+  long colours = 236;
+  if (argc == 5 && !ParseCount(argv[4], 0, 1000000, &colours)) return Usage("quantize takes a colour count N");
+  Picture picture;
+  if (!DecodeImage(argv[2], picture)) return kUsageError;
+  if (!picture.pixels || picture.error != 0) {
+    return Finish(argv[3], picture.pixels, picture.width, picture.height, picture.error);
+  }
+  const size_t pixels = static_cast<size_t>(picture.width) * picture.height;
+  std::vector<uint8_t> indexes(pixels);
+  uint8_t palette[256 * 4] = {};
+  int32_t produced = 0;
+  if (!QuantizeWithCount(picture.pixels, picture.width, picture.height, indexes.data(), static_cast<int32_t>(colours),
+                         palette, &produced)) {
+    return Finish(argv[3], nullptr, 0, 0, ImgGetLastError());
+  }
+  for (size_t i = 0; i < pixels; ++i) {
+    const uint8_t* entry = palette + 4 * indexes[i];
+    picture.pixels[3 * i] = entry[2];
+    picture.pixels[3 * i + 1] = entry[1];
+    picture.pixels[3 * i + 2] = entry[0];
+  }
+  std::printf("colours %d\n", produced);
+  return Finish(argv[3], picture.pixels, picture.width, picture.height, ImgGetLastError());
 }
 
 }  // namespace
@@ -116,5 +213,7 @@ int main(int argc, char** argv) {
   }
   if (argc == 3 && std::strcmp(argv[1], "info") == 0) return Info(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "decode") == 0) return Decode(argv[2], argv[3]);
+  if (argc >= 2 && std::strcmp(argv[1], "fit") == 0) return FitCommand(argc, argv);
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "quantize") == 0) return QuantizeCommand(argc, argv);
   return Usage(argc < 2 ? nullptr : "unknown command or wrong number of arguments");
 }

@@ -1,0 +1,12 @@
+// The image library's one Windows-only entry: device bitmaps.
+#pragma once
+#include <windows.h>
+
+#include "imagelib/imagelib.h"
+
+// Packs the picture as a 24-bit bottom-up device-independent bitmap and makes
+// a device bitmap of it for context (the screen when null), with palette
+// selected and realised meanwhile when given. Error 5 for a null source or a
+// zero side, 1 without memory, 26 when the device cannot take DIBs, 35 when
+// the bitmap cannot be made. The caller deletes the bitmap.
+HBITMAP ImgCreateDisplayBitmap(const uint8_t* source, uint32_t width, uint32_t height, HPALETTE palette, HDC context);

@@ -1,0 +1,19 @@
+// How a picture is fitted to the target (the screen, or the preview area).
+#pragma once
+#include <cstdint>
+
+struct Fit {
+  bool scale;      // false: shown at its own size
+  int32_t width;   // the size to resample to when scale is true
+  int32_t height;
+};
+
+// Pictures larger than the target in a direction shrink to fit when reduce
+// is on; smaller ones grow when enlarge is on. The limiting side becomes the
+// target's and the other is scaled by the same factor, computed in double
+// precision in a fixed order of operations (2000 x 1000 on 1024 x 768 gives
+// 1024 x 511). targetAspect is the target's width / height as stored by its
+// owner. A computed side can be 0 for extreme shapes; callers treat that as
+// no picture.
+Fit FitToTarget(int32_t w, int32_t h, int32_t targetWidth, int32_t targetHeight, float targetAspect, bool reduce,
+                bool enlarge);
