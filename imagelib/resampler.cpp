@@ -18,38 +18,64 @@
 
 namespace {
 
-struct Column {
-  size_t x0, x1;  // byte offsets of the two source pixels
-  double left;      // weight of x0: x0 + 1 - xc
-  double right;     // weight of x1: xc - x0
+// Per output column, the byte offsets of its two source pixels and their
+// weights, kept in separate arrays so the horizontal pass streams through them.
+struct Columns {
+  uint32_t* x0;     // byte offset of the pixel at x0
+  uint32_t* x1;     // byte offset of the pixel at x1
+  double* left;     // weight of x0: x0 + 1 - xc
+  double* right;    // weight of x1: xc - x0
 };
 
+// Every byte value as a double: a load costs less than a conversion.
+struct ByteValues {
+  double value[256];
+  ByteValues() {
+    for (int i = 0; i < 256; ++i) value[i] = i;
+  }
+};
+const ByteValues kByte;
+
 // Interpolates one source row horizontally into line.
-void Interpolate(const uint8_t* row, const Column* columns, uint32_t count, double* line) {
+void Interpolate(const uint8_t* __restrict row, const Columns& columns, uint32_t count, double* __restrict line) {
+  const double* v = kByte.value;
   for (uint32_t j = 0; j < count; ++j, line += 3) {
-    const Column& c = columns[j];
-    for (int k = 0; k < 3; ++k) line[k] = c.right * row[c.x1 + k] + c.left * row[c.x0 + k];
+    const uint8_t* a = row + columns.x0[j];
+    const uint8_t* b = row + columns.x1[j];
+    const double left = columns.left[j], right = columns.right[j];
+    line[0] = right * v[b[0]] + left * v[a[0]];
+    line[1] = right * v[b[1]] + left * v[a[1]];
+    line[2] = right * v[b[2]] + left * v[a[2]];
   }
 }
 
 int32_t Resample(const uint8_t* source, uint32_t sw, uint32_t sh, uint8_t* dest, uint32_t dw, uint32_t dh,
                  const ImgOperation& operation) {
   if (!source || !dest || !sw || !sh || !dw || !dh) return kImgErrArgument;
+  // Offsets within a source row are 32-bit: a row longer than 4 GB cannot
+  // be among the library's pictures, but is refused rather than wrapped.
+  if (3 * static_cast<uint64_t>(sw) > UINT32_MAX) return -1;
   const uint64_t lineDoubles = 3 * static_cast<uint64_t>(dw);
   auto* lines = static_cast<double*>(PlatformAllocZeroed(2 * lineDoubles * sizeof(double)));
-  auto* columns = static_cast<Column*>(PlatformAllocZeroed(static_cast<uint64_t>(dw) * sizeof(Column)));
-  if (!lines || !columns) {
+  auto* table = static_cast<uint8_t*>(PlatformAllocZeroed(static_cast<uint64_t>(dw) * 24));
+  if (!lines || !table) {
     PlatformFree(lines);
-    PlatformFree(columns);
+    PlatformFree(table);
     return -1;
   }
+  Columns columns = {reinterpret_cast<uint32_t*>(table + 16 * static_cast<size_t>(dw)),
+                     reinterpret_cast<uint32_t*>(table + 20 * static_cast<size_t>(dw)),
+                     reinterpret_cast<double*>(table), reinterpret_cast<double*>(table + 8 * static_cast<size_t>(dw))};
 
   const double xRatio = static_cast<double>(sw) / dw;
   for (uint32_t j = 0; j < dw; ++j) {
     const double xc = std::min(j * xRatio, static_cast<double>(sw - 1));
     const uint32_t x0 = static_cast<uint32_t>(xc);
     const uint32_t x1 = std::min(x0 + 1, sw - 1);
-    columns[j] = {3 * static_cast<size_t>(x0), 3 * static_cast<size_t>(x1), (x0 + 1) - xc, xc - x0};
+    columns.x0[j] = 3 * x0;
+    columns.x1[j] = 3 * x1;
+    columns.left[j] = (x0 + 1) - xc;
+    columns.right[j] = xc - x0;
   }
 
   const double yRatio = static_cast<double>(sh) / dh;
@@ -86,7 +112,7 @@ int32_t Resample(const uint8_t* source, uint32_t sw, uint32_t sh, uint8_t* dest,
     }
   }
   PlatformFree(lines);
-  PlatformFree(columns);
+  PlatformFree(table);
   return error;
 }
 
