@@ -1,4 +1,5 @@
-// The saver's settings, as read from "ss_pictv.ini", and the list of enabled
+// The saver's settings: every key of section "pictavo" of "ss_pictv.ini",
+// with its default and the test its reader applies, and the list of enabled
 // effects derived from them.
 #pragma once
 #include <cstdint>
@@ -9,7 +10,7 @@ struct SaverSettings {
   int32_t enlarge;      // != 0: scale small pictures up to the screen
   int32_t showfname;    // == 1: caption with the file name
   int32_t clearscreen;  // == 1: a clearing wipe before every slide but the first
-  int32_t effects;      // number of enabled effects
+  int32_t effects;      // number of enabled effects (recounted on every read)
   int32_t mousemove;    // != 0: moving the mouse ends the saver
   int32_t random;       // != 0: random order without repeats
   int32_t recurse;      // == 1: the folder scan enters sub-folders
@@ -27,6 +28,24 @@ struct SaverSettings {
 
 extern SaverSettings Settings;
 
+// The integer keys in the order they are read; the text keys come after
+// them and the 40 enable flags last.
+struct IntegerKey {
+  const char* name;
+  int32_t SaverSettings::*field;
+  int32_t defaultValue;
+};
+extern const IntegerKey kIntegerKeys[];
+extern const int kIntegerKeyCount;
+
+constexpr int kEffectFlags = 40;
+
+// The defaults of every key (what a missing file reads as).
+SaverSettings DefaultSettings();
+
+// Sets settings.effects to the number of enable flags equal to 1.
+void CountEnabledEffects(SaverSettings& settings);
+
 // The effect numbers whose enable flag is exactly 1, ascending, at positions
 // 1 to count (position 0 holds nothing).
 struct EnabledEffectList {
@@ -35,3 +54,7 @@ struct EnabledEffectList {
 };
 
 extern EnabledEffectList EnabledEffects;
+
+// Recounts and, when the count is above 0, rebuilds the list; with no effect
+// enabled the list keeps what it held and no effect is ever chosen.
+void DeriveEnabledEffects(SaverSettings& settings, EnabledEffectList& enabled);

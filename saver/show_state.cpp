@@ -5,4 +5,3 @@ int32_t TargetWidth = 0;
 int32_t TargetHeight = 0;
 int32_t ColourDepth = 0;
 HPALETTE SlidePalette = nullptr;
-char CurrentPath[264] = "";

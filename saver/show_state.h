@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "saver/current_path.h"
+
 // The memory drawing surface of the target's size into which each slide is
 // composed; null while there is none.
 extern HDC BackBuffer;
@@ -17,5 +19,3 @@ extern int32_t TargetHeight;
 extern int32_t ColourDepth;
 // The palette made for the latest slide on palette displays.
 extern HPALETTE SlidePalette;
-// The file of the slide being prepared; its name is the slide's caption.
-extern char CurrentPath[264];

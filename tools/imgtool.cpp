@@ -10,12 +10,16 @@
 //                                decodes, reduces to N colours (236), writes
 //                                the palette-mapped picture, prints the
 //                                number of palette entries produced
+//   imgtool catalogue [--picks N] [--seed S]     (Windows build only)
+//                                the saver's catalogue from its settings, and
+//                                the next N pictures it would choose
 //
 // The reader is chosen by the file's extension. info and decode print
 // "error N" with the library's error code; their exit status is 0 when N is
 // 0 and 1 otherwise. Usage errors, unknown extensions and files that cannot
 // be opened give a message on standard error and exit status 2.
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +30,16 @@
 #include "saver/file_type.h"
 #include "saver/fit_to_target.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "effects/random15.h"
+#include "saver/catalogue.h"
+#include "saver/catalogue_build.h"
+#include "saver/current_path.h"
+#include "saver/settings_file.h"
+#endif
+
 namespace {
 
 constexpr int kUsageError = 2;
@@ -35,6 +49,7 @@ const char kUsage[] =
     "       imgtool decode FILE OUT.ppm\n"
     "       imgtool fit W H FILE OUT.ppm [--no-reduce] [--no-enlarge]\n"
     "       imgtool quantize FILE OUT.ppm [N]\n"
+    "       imgtool catalogue [--picks N] [--seed S]   (Windows only)\n"
     "\n"
     "info    prints the picture's width, height and bits per pixel as the\n"
     "        dimension probe reads them (0 bits per pixel for JPEG files),\n"
@@ -48,6 +63,11 @@ const char kUsage[] =
     "quantize decodes, reduces the picture to N colours (default 236),\n"
     "        writes the palette-mapped picture like decode and prints\n"
     "        \"colours P\" with the number of palette entries produced.\n"
+    "catalogue reads the saver's settings from ss_pictv.ini in the Windows\n"
+    "        directory, builds its catalogue, prints \"count C\" and the C paths\n"
+    "        in catalogue order; with --picks it then prints the next N paths\n"
+    "        the saver would choose (random order seeded with S, default 1,\n"
+    "        when \"random\" is on).\n"
     "\n"
     "FILE must end in .bmp or .jpg (any case). Exit status: 0 when the library\n"
     "reports no error, 1 when it reports one, 2 for usage errors, unknown\n"
@@ -204,6 +224,42 @@ int QuantizeCommand(int argc, char** argv) {
   return Finish(argv[3], picture.pixels, picture.width, picture.height, ImgGetLastError());
 }
 
+#ifdef _WIN32
+int CatalogueCommand(int argc, char** argv) {
+  long picks = 0, seed = 1;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--picks") == 0 && i + 1 < argc && ParseCount(argv[i + 1], 0, 100000000, &picks)) {
+      ++i;
+    } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc && ParseCount(argv[i + 1], 0, LONG_MAX, &seed)) {
+      ++i;
+    } else {
+      return Usage("catalogue takes --picks N and --seed S");
+    }
+  }
+  LoadSettingsNames(GetModuleHandleA(nullptr));
+  LoadSaverSettings();
+  const int32_t count = BuildCatalogue();
+  std::printf("count %d\n", count);
+  for (int32_t i = 0; i < count; ++i) std::printf("%s\n", Catalogue.index[i]->path);
+  if (count > 0 && picks > 0) {
+    // As the saver starts its show: a fresh pool, no current path.
+    SetUpRandomPool();
+    CurrentPath[0] = '\0';
+    SeedRandom15(static_cast<uint32_t>(seed));
+    for (long i = 0; i < picks; ++i) {
+      if (Settings.random != 0) {
+        PickRandom();
+      } else {
+        PickSequential();
+      }
+      std::printf("%s\n", CurrentPath);
+    }
+  }
+  ReleaseCatalogue();
+  return 0;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -215,5 +271,8 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "decode") == 0) return Decode(argv[2], argv[3]);
   if (argc >= 2 && std::strcmp(argv[1], "fit") == 0) return FitCommand(argc, argv);
   if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "quantize") == 0) return QuantizeCommand(argc, argv);
+#ifdef _WIN32
+  if (argc >= 2 && std::strcmp(argv[1], "catalogue") == 0) return CatalogueCommand(argc, argv);
+#endif
   return Usage(argc < 2 ? nullptr : "unknown command or wrong number of arguments");
 }

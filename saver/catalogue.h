@@ -1,0 +1,52 @@
+// The image catalogue: the sorted list of picture paths the slide show walks
+// through, and the two ways of choosing the next one.
+#pragma once
+#include <cstdint>
+
+// One path, stored inline after the link to the next entry.
+struct CatalogueEntry {
+  CatalogueEntry* next;
+  char path[1];
+};
+
+struct ImageCatalogue {
+  CatalogueEntry* head = nullptr;  // entries in the order they were found
+  CatalogueEntry* tail = nullptr;
+  int32_t count = 0;
+  CatalogueEntry** index = nullptr;  // the entries sorted; index i is the i-th path
+  int32_t cursor = 0;                // next entry in catalogue order
+  int32_t* pool = nullptr;           // catalogue indexes not yet shown in this cycle
+  int32_t remaining = 0;
+  int32_t poolCount = 0;             // the count the pool was made for
+};
+
+extern ImageCatalogue Catalogue;
+
+// Appends a path at the tail; false when there is no memory for it.
+bool AppendEntry(const char* path);
+// Frees the entries and the index array (before a rebuild).
+void ClearEntries();
+// Frees everything, the random pool included.
+void ReleaseCatalogue();
+// Fills the index array with the entries and sorts it by ComparePaths.
+void SortCatalogue();
+
+// Byte order after folding "A" to "Z" to lower case, bytes taken unsigned, so
+// "_" and "\" sort before every letter.
+int ComparePaths(const char* a, const char* b);
+
+// Appends one entry per line of the list file: a trailing line feed is
+// removed, lines shorter than 5 characters are skipped, the rest is taken as
+// it stands. Lines longer than 258 characters come as several lines.
+void ReadImageList(const char* name);
+
+// Every catalogue index in order, and the whole catalogue left to show.
+void SetUpRandomPool();
+
+// Copies the path at the sequential cursor into CurrentPath and advances the
+// cursor, back to 0 after the last entry (or when a rebuild left it outside).
+void PickSequential();
+// Copies a path drawn at random from the pool into CurrentPath; each entry
+// comes once per cycle, and a new cycle does not start with the path that
+// ended the last one unless every path is that one.
+void PickRandom();

@@ -1,0 +1,120 @@
+#include "saver/catalogue_build.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "imagelib/imagelib.h"
+#include "saver/catalogue.h"
+#include "saver/current_path.h"
+#include "saver/file_type.h"
+#include "saver/settings.h"
+
+namespace {
+
+// The working directory's text without a trailing backslash (a drive root
+// C:\ becomes C:, so joined paths have one separator); false when it does
+// not fit the 259 characters of a path.
+bool ReadFolderText(char (&folder)[259]) {
+  const DWORD length = GetCurrentDirectoryA(sizeof folder, folder);
+  if (length == 0 || length >= sizeof folder) return false;
+  if (length > 1 && folder[length - 1] == '\\') folder[length - 1] = '\0';
+  return true;
+}
+
+// Identifies a directory however it was reached, so a link that leads back
+// up is noticed.
+struct DirectoryId {
+  DWORD volume, high, low;
+  bool operator==(const DirectoryId& o) const { return volume == o.volume && high == o.high && low == o.low; }
+};
+
+bool CurrentDirectoryId(DirectoryId* id) {
+  HANDLE handle = CreateFileA(".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool ok = GetFileInformationByHandle(handle, &info) != 0;
+  CloseHandle(handle);
+  if (ok) *id = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+  return ok;
+}
+
+// Whether the picture passes the minimum-size filter. A file that cannot be
+// opened, or a JPEG whose header cannot be read, has no size to pass it.
+bool LargeEnough(const char* path, FileType type) {
+  ImgFile file = ImgOpenFile(path);
+  if (!file) return false;
+  int32_t width = 0, height = 0, bits = 0;
+  const bool read = type == FileType::Jpeg ? ImgGetJpegInfo(file, &width, &height, &bits) != 0
+                                           : (ImgGetBmpInfo(file, &width, &height, &bits), true);
+  ImgCloseFile(file);
+  return read && width >= Settings.minsizex && height >= Settings.minsizey;
+}
+
+bool Wanted(const char* name) {
+  if (std::strlen(name) <= 4) return false;
+  switch (FileTypeOf(name)) {
+    case FileType::Jpeg:
+      return Settings.jpg == 1;
+    case FileType::Bmp:
+      return Settings.bmp == 1;
+    default:
+      return false;
+  }
+}
+
+void ScanFolder(char (&folder)[259], std::vector<DirectoryId>& ancestors) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA("*.*", &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const char* name = found.cFileName;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      if (name[0] == '.' || Settings.recurse != 1 || !SetCurrentDirectoryA(name)) continue;
+      DirectoryId id;
+      const bool known = CurrentDirectoryId(&id);
+      bool loop = false;
+      for (const DirectoryId& a : ancestors) loop = loop || (known && a == id);
+      if (!loop && ReadFolderText(folder)) {
+        if (known) ancestors.push_back(id);
+        ScanFolder(folder, ancestors);
+        if (known) ancestors.pop_back();
+      }
+      SetCurrentDirectoryA("..");
+      ReadFolderText(folder);
+      continue;
+    }
+    if (!Wanted(name)) continue;
+    // A path longer than the current path holds is skipped, never cut into
+    // another path.
+    const int length = std::snprintf(CurrentPath, kCurrentPathSize, "%s\\%s", folder, name);
+    if (length < 0 || length >= kCurrentPathSize) continue;
+    if (Settings.minsize == 1 && !LargeEnough(CurrentPath, FileTypeOf(name))) continue;
+    if (!AppendEntry(CurrentPath)) break;
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+}
+
+}  // namespace
+
+int32_t BuildCatalogue() {
+  HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+  ClearEntries();
+  char folder[259];
+  if (SetCurrentDirectoryA(Settings.dir) && ReadFolderText(folder)) {
+    if (Settings.useimagelist != 0) {
+      ReadImageList(Settings.imagelist);
+    } else {
+      std::vector<DirectoryId> ancestors;
+      DirectoryId top;
+      if (CurrentDirectoryId(&top)) ancestors.push_back(top);
+      ScanFolder(folder, ancestors);
+    }
+    if (Catalogue.count > 0) SortCatalogue();
+  }
+  SetCursor(previous);
+  return Catalogue.count;
+}

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "effects/random15.h"
+#include "saver/catalogue.h"
+#include "saver/current_path.h"
+#include "saver/settings.h"
+#include "tests/unit/temp_file.h"
+
+namespace {
+
+std::vector<std::string> Paths() {
+  std::vector<std::string> out;
+  for (int32_t i = 0; i < Catalogue.count; ++i) out.push_back(Catalogue.index[i]->path);
+  return out;
+}
+
+void Build(const std::vector<std::string>& paths) {
+  ReleaseCatalogue();
+  for (const std::string& p : paths) AppendEntry(p.c_str());
+  SortCatalogue();
+  SetUpRandomPool();
+  CurrentPath[0] = '\0';
+}
+
+TEST(Settings, DefaultsAndTheEnabledList) {
+  SaverSettings s = DefaultSettings();
+  EXPECT_EQ(s.speed, 5000);
+  EXPECT_EQ(s.reduce, 1);
+  EXPECT_EQ(s.showfname, 0);
+  EXPECT_EQ(s.random, 1);
+  EXPECT_EQ(s.minsizex, 100);
+  EXPECT_EQ(s.useimagelist, 0);
+  EXPECT_STREQ(s.dir, "");
+  EnabledEffectList enabled = {};
+  s.effects = 0;  // a stored count never matters
+  DeriveEnabledEffects(s, enabled);
+  EXPECT_EQ(s.effects, 40);
+  EXPECT_EQ(enabled.count, 40);
+  EXPECT_EQ(enabled.list[1], 1);
+  EXPECT_EQ(enabled.list[40], 40);
+
+  // Only the value 1 enables an effect.
+  for (int n = 1; n <= 40; ++n) s.enable[n] = n % 3 == 0 ? 1 : n % 3 == 1 ? 2 : 0;
+  DeriveEnabledEffects(s, enabled);
+  EXPECT_EQ(enabled.count, 13);
+  EXPECT_EQ(enabled.list[1], 3);
+  EXPECT_EQ(enabled.list[13], 39);
+
+  // None: count 0 and the list is left as it was.
+  for (int n = 1; n <= 40; ++n) s.enable[n] = 0;
+  DeriveEnabledEffects(s, enabled);
+  EXPECT_EQ(enabled.count, 0);
+  EXPECT_EQ(enabled.list[1], 3);
+}
+
+TEST(Catalogue, SortsFoldingCaseWithUnderscoreAndBackslashBeforeLetters) {
+  EXPECT_LT(ComparePaths("Pics\\b.jpg", "pics\\C.jpg"), 0);
+  EXPECT_LT(ComparePaths("a_b.jpg", "aa.jpg"), 0);
+  EXPECT_LT(ComparePaths("a\\z.jpg", "aa.jpg"), 0);
+  EXPECT_EQ(ComparePaths("ABC.JPG", "abc.jpg"), 0);
+  EXPECT_GT(ComparePaths("\xE9.jpg", "z.jpg"), 0);  // bytes compare unsigned
+  Build({"pics\\C.jpg", "aa.jpg", "Pics\\b.jpg", "a_b.jpg"});
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"a_b.jpg", "aa.jpg", "Pics\\b.jpg", "pics\\C.jpg"}));
+}
+
+TEST(Catalogue, ListFileLines) {
+  const std::string longLine(300, 'x');
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> paths;
+  };
+  const std::vector<Case> cases = {
+      {"LF", "c:\\one.jpg\nshort\nx.jp\n two.bmp \n", {" two.bmp ", "c:\\one.jpg", "short"}},
+      {"last line without an end", "a.gif\nlast.jpg", {"a.gif", "last.jpg"}},
+      {"empty lines", "\n\n\nabcd\nabcde\n", {"abcde"}},
+      // 258 characters, then the rest of the line as a line of its own.
+      {"long line", longLine + "\n", {std::string(42, 'x'), std::string(258, 'x')}},
+  };
+  for (const Case& c : cases) {
+    ReleaseCatalogue();
+    TempFile list(Bytes(c.text.begin(), c.text.end()), ".txt");
+    ReadImageList(list.path());
+    SortCatalogue();
+    EXPECT_EQ(Paths(), c.paths) << c.name;
+  }
+  ReleaseCatalogue();
+  ReadImageList("no such list file.txt");
+  EXPECT_EQ(Catalogue.count, 0);
+}
+
+TEST(Catalogue, RandomOrderShowsEachPathOncePerCycle) {
+  Build({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"});
+  SeedRandom15(12345);
+  std::string last;
+  for (int cycle = 0; cycle < 50; ++cycle) {
+    std::map<std::string, int> seen;
+    for (int i = 0; i < 5; ++i) {
+      PickRandom();
+      if (i == 0) {
+        EXPECT_NE(CurrentPath, last) << "cycle " << cycle;
+      }
+      ++seen[CurrentPath];
+    }
+    last = CurrentPath;
+    EXPECT_EQ(seen.size(), 5u);
+  }
+}
+
+TEST(Catalogue, SmallCataloguesInRandomOrder) {
+  Build({"one.jpg", "two.jpg"});
+  SeedRandom15(1);
+  std::string previous;
+  for (int i = 0; i < 100; ++i) {
+    PickRandom();
+    EXPECT_NE(CurrentPath, previous) << "pick " << i;  // two pictures alternate strictly
+    previous = CurrentPath;
+  }
+  Build({"only.jpg"});
+  for (int i = 0; i < 3; ++i) {
+    PickRandom();
+    EXPECT_STREQ(CurrentPath, "only.jpg");
+  }
+  // A list naming one file on every line: the guard gives up and repeats.
+  Build({"same.jpg", "same.jpg", "same.jpg"});
+  for (int i = 0; i < 10; ++i) {
+    PickRandom();
+    EXPECT_STREQ(CurrentPath, "same.jpg");
+  }
+}
+
+TEST(Catalogue, CatalogueOrderWrapsAndStaysInsideAfterARebuild) {
+  Build({"a.jpg", "b.jpg", "c.jpg"});
+  Catalogue.cursor = 0;
+  std::vector<std::string> picks;
+  for (int i = 0; i < 4; ++i) {
+    PickSequential();
+    picks.push_back(CurrentPath);
+  }
+  EXPECT_EQ(picks, (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "a.jpg"}));
+  PickSequential();  // cursor now 2
+  const int32_t cursor = Catalogue.cursor;
+  ReleaseCatalogue();
+  AppendEntry("x.jpg");
+  SortCatalogue();
+  Catalogue.cursor = cursor;  // a rebuild keeps the cursor
+  PickSequential();
+  EXPECT_STREQ(CurrentPath, "x.jpg");
+  // The pool follows the catalogue it was made for.
+  PickRandom();
+  EXPECT_STREQ(CurrentPath, "x.jpg");
+  ReleaseCatalogue();
+}
+
+}  // namespace
