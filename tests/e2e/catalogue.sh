@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The catalogue as the saver builds it, from a real ss_pictv.ini in the Windows
+# directory and real folders, through imgtool.exe catalogue under Wine.
+source "$(dirname "$0")/lib.sh"
+e2e_setup
+IMGTOOL="$pictavo_top/build/win32/bin/imgtool.exe"
+SUITE="$pictavo_top/../shared/testdata/bmpsuite"
+ini="$WINEPREFIX/drive_c/windows/ss_pictv.ini"
+drive="$WINEPREFIX/dosdevices/q:"
+tree=$(mktemp -d)
+trap 'rm -rf "$tree" "$ini" "$drive"; e2e_teardown' EXIT
+
+# settings KEY=VALUE...: a fresh INI file with CR LF line ends.
+settings() {
+  { printf '[pictavo]\r\n'; for pair in "$@"; do printf '%s\r\n' "$pair"; done; } > "$ini"
+}
+# catalogue [ARGS]: imgtool's output with the tree's Windows path as "T".
+catalogue() {
+  wine "$IMGTOOL" catalogue "$@" 2>/dev/null | tr -d '\r' | sed "s|$(winepath -w "$tree" | sed 's/\\/\\\\/g')|T|"
+}
+expect_catalogue() {
+  local what=$1 expected=$2 actual
+  shift 2
+  actual=$(catalogue "$@")
+  [ "$actual" = "$expected" ] || fail "$what: got
+$actual
+expected
+$expected"
+}
+
+mkdir -p "$tree/pics/Sub/deeper" "$tree/pics/.hidden" "$tree/pics/two.dots.dir"
+cp "$SUITE/g/rgb24.bmp" "$tree/pics/b.bmp"                 # 127 x 64
+cp "$SUITE/g/pal8topdown.bmp" "$tree/pics/topdown.bmp"     # 127 x -64
+/usr/bin/convert -size 100x64 xc:red "$tree/pics/A.JPG"
+/usr/bin/convert -size 99x64 xc:red "$tree/pics/Sub/narrow.jpg"
+touch "$tree/pics/a.jpeg" "$tree/pics/a.jpg.txt" "$tree/pics/.jpg" "$tree/pics/Sub/deeper/c.jpg" \
+  "$tree/pics/.hidden/hidden.jpg" "$tree/pics/two.dots.dir/d.bmp"
+ln -s .. "$tree/pics/Sub/loop"  # leads back up: must not recurse without end
+dir=$(winepath -w "$tree/pics")
+
+settings "dir=$dir"
+expect_catalogue "recursive scan" "count 6
+T\\pics\\A.JPG
+T\\pics\\b.bmp
+T\\pics\\Sub\\deeper\\c.jpg
+T\\pics\\Sub\\narrow.jpg
+T\\pics\\topdown.bmp
+T\\pics\\two.dots.dir\\d.bmp"
+
+settings "dir=$dir" recurse=2
+expect_catalogue "recursion off (2 is not 1)" "count 3
+T\\pics\\A.JPG
+T\\pics\\b.bmp
+T\\pics\\topdown.bmp"
+
+settings "dir=$dir" recurse=0 jpg=0
+expect_catalogue "no JPEG files" "count 2
+T\\pics\\b.bmp
+T\\pics\\topdown.bmp"
+
+settings "dir=$dir" minsize=1 minsizex=100 minsizey=64
+expect_catalogue "minimum size: at the limit passes, below, empty and top-down do not" "count 2
+T\\pics\\A.JPG
+T\\pics\\b.bmp"
+
+settings "dir=Q:\\" recurse=0
+ln -sfn "$tree/pics/Sub" "$drive"
+expect_catalogue "a drive root" "count 1
+Q:\\narrow.jpg"
+
+printf 'c:\\one.jpg\r\nx.jp\r\nrelative.bmp\r\n\r\nlast without end.jpg' > "$tree/pics/crlf.txt"
+printf 'lf\\one.jpg\nlast.jpg\n' > "$tree/pics/lf.txt"
+settings "dir=$dir" useimagelist=1 imagelist=crlf.txt
+expect_catalogue "a list file with CR LF, relative to dir" "count 3
+c:\\one.jpg
+last without end.jpg
+relative.bmp"
+settings "dir=$dir" useimagelist=1 "imagelist=$(winepath -w "$tree/pics/lf.txt")"
+expect_catalogue "a list file with LF" "count 2
+last.jpg
+lf\\one.jpg"
+
+settings "dir=$dir" recurse=0 jpg=0
+expect_catalogue "two pictures in random order alternate" "count 2
+T\\pics\\b.bmp
+T\\pics\\topdown.bmp
+T\\pics\\topdown.bmp
+T\\pics\\b.bmp
+T\\pics\\topdown.bmp
+T\\pics\\b.bmp
+T\\pics\\topdown.bmp" --picks 5 --seed 1
+settings "dir=$dir" recurse=0 random=0
+expect_catalogue "catalogue order wraps" "count 3
+T\\pics\\A.JPG
+T\\pics\\b.bmp
+T\\pics\\topdown.bmp
+T\\pics\\A.JPG
+T\\pics\\b.bmp
+T\\pics\\topdown.bmp
+T\\pics\\A.JPG" --picks 4
+
+rm -f "$ini"
+expect_catalogue "no settings file: no folder, no pictures" "count 0"
+
+e2e_result
