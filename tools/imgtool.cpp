@@ -236,11 +236,18 @@ int CatalogueCommand(int argc, char** argv) {
       return Usage("catalogue takes --picks N and --seed S");
     }
   }
+  // Tens of thousands of lines: without a buffer of its own each one is a
+  // write of its own.
+  static char buffer[1 << 16];
+  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   LoadSettingsNames(GetModuleHandleA(nullptr));
   LoadSaverSettings();
   const int32_t count = BuildCatalogue();
   std::printf("count %d\n", count);
-  for (int32_t i = 0; i < count; ++i) std::printf("%s\n", Catalogue.index[i]->path);
+  for (int32_t i = 0; i < count; ++i) {
+    std::fputs(Catalogue.index[i]->path, stdout);
+    std::fputc('\n', stdout);
+  }
   if (count > 0 && picks > 0) {
     // As the saver starts its show: a fresh pool, no current path.
     SetUpRandomPool();

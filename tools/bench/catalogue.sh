@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Building the catalogue of a tree of 100,000 files (400 folders of 250 files:
+# JPEG and BMP files with small valid headers, and text files) under Wine,
+# without and with the minimum-size filter, beside `cmd /c dir /s /b` listing
+# the same tree.
+source "$(dirname "$0")/common.sh"
+"$bench_top/compile" >/dev/null
+source "$bench_top/tests/wine/wine-env.sh"
+tree="$BENCH_DATA/tree-100k"
+if [ ! -f "$tree/.complete" ]; then
+  rm -rf "$tree"
+  mkdir -p "$tree"
+  /usr/bin/convert -size 160x120 xc:navy "$tree/seed.jpg"
+  /usr/bin/convert -size 160x120 xc:navy -type TrueColor "BMP3:$tree/seed.bmp"
+  echo text > "$tree/seed.txt"
+  for d in $(seq 400); do
+    folder="$tree/group$((d % 20))/folder$d"
+    mkdir -p "$folder"
+    for f in $(seq 250); do
+      case $((f % 5)) in
+        0 | 1) ln "$tree/seed.jpg" "$folder/picture$f.jpg" ;;
+        2 | 3) ln "$tree/seed.bmp" "$folder/picture$f.bmp" ;;
+        *) ln "$tree/seed.txt" "$folder/note$f.txt" ;;
+      esac
+    done
+  done
+  rm "$tree/seed.jpg" "$tree/seed.bmp" "$tree/seed.txt"
+  touch "$tree/.complete"
+fi
+
+trap 'stop_wineserver; stop_xvfb' EXIT
+start_xvfb
+use_prefix bench
+ensure_prefix
+start_wineserver
+windows_tree=$(winepath -w "$tree")
+ini="$WINEPREFIX/drive_c/windows/ss_pictv.ini"
+printf '[pictavo]\r\ndir=%s\r\n' "$windows_tree" > "$BENCH_DATA/plain.ini"
+printf '[pictavo]\r\ndir=%s\r\nminsize=1\r\nminsizex=100\r\nminsizey=100\r\n' "$windows_tree" > "$BENCH_DATA/minsize.ini"
+imgtool="$bench_top/build/win32/bin/imgtool.exe"
+cp "$BENCH_DATA/plain.ini" "$ini"
+echo "catalogue: $(wine "$imgtool" catalogue | head -n 1)"
+cp "$BENCH_DATA/minsize.ini" "$ini"
+echo "with the filter: $(wine "$imgtool" catalogue | head -n 1)"
+
+# Each command names its settings file in --prepare (true for the listing).
+hyperfine --warmup 1 --runs 5 \
+  --prepare true --prepare "cp $BENCH_DATA/plain.ini $ini" --prepare "cp $BENCH_DATA/minsize.ini $ini" \
+  --command-name "cmd /c dir /s /b" "wine cmd /c dir /s /b '$windows_tree' > /dev/null" \
+  --command-name "BuildCatalogue" "wine $imgtool catalogue > /dev/null" \
+  --command-name "BuildCatalogue, minsize" "wine $imgtool catalogue > /dev/null"
+rm -f "$ini"
