@@ -1,6 +1,7 @@
 #include "saver/settings_file.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "resources/resource.h"
 
@@ -10,6 +11,12 @@ char IniSection[40] = "pictavo";
 namespace {
 
 void EnableKey(int n, char (&name)[16]) { std::snprintf(name, sizeof name, "enable%d", n); }
+
+// The options dialog writes the integer keys in this order, after the two
+// minimum sizes and before "dir" and the enable flags.
+const char* const kWriteOrder[] = {"minsize", "bmp",         "jpg",    "recurse", "speed",       "reduce",
+                                   "showfname", "mousemove", "interactive", "random", "enlarge", "clearscreen",
+                                   "effects"};
 
 void WriteInteger(const char* key, int32_t value) {
   char text[16];
@@ -43,19 +50,11 @@ void LoadSaverSettings() {
 void SaveSaverSettings(const SaverSettings& settings, const char* minsizexText, const char* minsizeyText) {
   WritePrivateProfileStringA(IniSection, "minsizex", minsizexText, IniFileName);
   WritePrivateProfileStringA(IniSection, "minsizey", minsizeyText, IniFileName);
-  WriteInteger("minsize", settings.minsize);
-  WriteInteger("bmp", settings.bmp);
-  WriteInteger("jpg", settings.jpg);
-  WriteInteger("recurse", settings.recurse);
-  WriteInteger("speed", settings.speed);
-  WriteInteger("reduce", settings.reduce);
-  WriteInteger("showfname", settings.showfname);
-  WriteInteger("mousemove", settings.mousemove);
-  WriteInteger("interactive", settings.interactive);
-  WriteInteger("random", settings.random);
-  WriteInteger("enlarge", settings.enlarge);
-  WriteInteger("clearscreen", settings.clearscreen);
-  WriteInteger("effects", settings.effects);
+  for (const char* name : kWriteOrder) {
+    for (int i = 0; i < kIntegerKeyCount; ++i) {
+      if (std::strcmp(kIntegerKeys[i].name, name) == 0) WriteInteger(name, settings.*kIntegerKeys[i].field);
+    }
+  }
   WritePrivateProfileStringA(IniSection, "dir", settings.dir, IniFileName);
   for (int n = 1; n <= kEffectFlags; ++n) {
     char name[16];

@@ -7,28 +7,7 @@
 
 namespace {
 
-struct Decoded {
-  bool buffer = false;
-  Bytes pixels;
-  int32_t width = -1;
-  int32_t height = -1;
-  int32_t error = -1;
-};
-
-Decoded DecodeBmp(const Bytes& file) {
-  TempFile temp(file);
-  ImgFile handle = ImgOpenFile(temp.path());
-  Decoded d;
-  uint8_t* pixels = ImgReadBmp(handle, &d.width, &d.height);
-  d.error = ImgGetLastError();
-  ImgCloseFile(handle);
-  if (pixels) {
-    d.buffer = true;
-    d.pixels.assign(pixels, pixels + 3 * static_cast<size_t>(d.width) * d.height);
-    ImgFreeBuffer(pixels);
-  }
-  return d;
-}
+Decoded DecodeBmp(const Bytes& file) { return DecodeFile(ImgReadBmp, file, ".bmp"); }
 
 Bytes Rgb(std::initializer_list<uint32_t> colours) {
   Bytes out;

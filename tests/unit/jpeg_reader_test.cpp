@@ -7,28 +7,7 @@
 
 namespace {
 
-struct Decoded {
-  bool buffer = false;
-  Bytes pixels;
-  int32_t width = -1;
-  int32_t height = -1;
-  int32_t error = -1;
-};
-
-Decoded DecodeJpeg(const Bytes& file) {
-  TempFile temp(file, ".jpg");
-  ImgFile handle = ImgOpenFile(temp.path());
-  Decoded d;
-  uint8_t* pixels = ImgReadJpeg(handle, &d.width, &d.height);
-  d.error = ImgGetLastError();
-  ImgCloseFile(handle);
-  if (pixels) {
-    d.buffer = true;
-    d.pixels.assign(pixels, pixels + 3 * static_cast<size_t>(d.width) * d.height);
-    ImgFreeBuffer(pixels);
-  }
-  return d;
-}
+Decoded DecodeJpeg(const Bytes& file) { return DecodeFile(ImgReadJpeg, file, ".jpg"); }
 
 // Samples of a components-deep picture where every pixel is one colour.
 Bytes Flat(int width, int height, Bytes colour) {

@@ -249,7 +249,9 @@ TEST(Quantizer, MatchesItsDefinitionOnRandomPictures) {
     Quantized q = Quantize(src, c.w, c.h, c.colours);
     EXPECT_EQ(q.indexes, indexes) << c.w << "x" << c.h << " to " << c.colours;
     for (size_t i = 0; i < q.palette.size(); ++i) {
-      if (i % 4 != 3) ASSERT_EQ(q.palette[i], referencePalette[i]) << "palette byte " << i;
+      if (i % 4 != 3) {
+        ASSERT_EQ(q.palette[i], referencePalette[i]) << "palette byte " << i;
+      }
     }
     EXPECT_EQ(q.produced, static_cast<int32_t>(reference.palette.size()));
   }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "imagelib/imagelib.h"
+
 namespace {
 std::atomic<int> gNext{0};
 }
@@ -19,3 +21,18 @@ TempFile::TempFile(const Bytes& content, const char* suffix) {
 }
 
 TempFile::~TempFile() { std::remove(path_.c_str()); }
+
+Decoded DecodeFile(Reader reader, const Bytes& file, const char* suffix) {
+  TempFile temp(file, suffix);
+  ImgFile handle = ImgOpenFile(temp.path());
+  Decoded d;
+  uint8_t* pixels = reader(handle, &d.width, &d.height);
+  d.error = ImgGetLastError();
+  ImgCloseFile(handle);
+  if (pixels) {
+    d.buffer = true;
+    d.pixels.assign(pixels, pixels + 3 * static_cast<size_t>(d.width) * d.height);
+    ImgFreeBuffer(pixels);
+  }
+  return d;
+}

@@ -18,3 +18,17 @@ class TempFile {
  private:
   std::string path_;
 };
+
+// What a reader returned for a fixture written to a temporary file.
+struct Decoded {
+  bool buffer = false;
+  Bytes pixels;
+  int32_t width = -1;
+  int32_t height = -1;
+  int32_t error = -1;
+};
+
+struct ImgFileRecord;
+using Reader = uint8_t* (*)(ImgFileRecord* file, int32_t* width, int32_t* height);
+
+Decoded DecodeFile(Reader reader, const Bytes& file, const char* suffix);
