@@ -11,6 +11,7 @@ set -uo pipefail
 [ $# -ge 1 ] || { echo "usage: check.sh [RUNNER] IMGTOOL" >&2; exit 2; }
 imgtool=("$@")
 suite="$(cd "$(dirname "$0")/../../.." && pwd)/shared/testdata/bmpsuite"
+[ -f "$suite/MANIFEST.tsv" ] || { echo "FAIL: no BMP suite at $suite"; exit 1; }
 convert=/usr/bin/convert
 compare=/usr/bin/compare
 work=$(mktemp -d)
@@ -74,4 +75,4 @@ while IFS=$'\t' read -r path header_size bpp compression width height in_scope n
 done < "$suite/MANIFEST.tsv"
 
 echo "$checked files checked, $failures failed"
-[ "$failures" -eq 0 ]
+[ "$failures" -eq 0 ] && [ "$checked" -gt 0 ]

@@ -5,6 +5,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_setup
 IMGTOOL="$pictavo_top/build/win32/bin/imgtool.exe"
 SUITE="$pictavo_top/../shared/testdata/bmpsuite"
+[ -d "$SUITE" ] || { echo "FAIL: no BMP suite at $SUITE"; exit 1; }
 ini="$WINEPREFIX/drive_c/windows/ss_pictv.ini"
 drive="$WINEPREFIX/dosdevices/q:"
 tree=$(mktemp -d)

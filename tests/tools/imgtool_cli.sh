@@ -4,6 +4,7 @@
 set -uo pipefail
 tool=("$@")
 suite="$(cd "$(dirname "$0")/../../.." && pwd)/shared/testdata/bmpsuite"
+[ -d "$suite" ] || { echo "FAIL: no BMP suite at $suite"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
