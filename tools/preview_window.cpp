@@ -3,7 +3,7 @@
 //
 //   preview_window.exe PATH\Pictavo.scr
 //
-// Closing the window ends the preview.
+// Closing the window, or Escape, ends the preview.
 #include <windows.h>
 
 #include <cstdio>
@@ -12,6 +12,7 @@
 namespace {
 
 LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_KEYDOWN && wParam == VK_ESCAPE) DestroyWindow(window);
   if (message == WM_DESTROY) PostQuitMessage(0);
   return DefWindowProcA(window, message, wParam, lParam);
 }
