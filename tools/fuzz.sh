@@ -31,7 +31,8 @@ case "$name" in
     seeds=("$out"/seeds-jpeg/*.jpg) ;;
   *) echo "unknown fuzz target $name" >&2; exit 2 ;;
 esac
-clang++ "${flags[@]}" "$top/tests/fuzz/${name}_fuzzer.cpp" "${sources[@]}" -ljpeg -lpthread -o "$out/${name}_fuzzer"
+clang++ "${flags[@]}" -DFUZZ_JPEG=$([ "$name" = jpeg ] && echo 1 || echo 0) "$top/tests/fuzz/reader_fuzzer.cpp" \
+  "${sources[@]}" -ljpeg -lpthread -o "$out/${name}_fuzzer"
 cp -n "${seeds[@]}" "$out/corpus-$name/" 2>/dev/null || true
 cd "$out"
 "./${name}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
