@@ -9,9 +9,10 @@
 // operation of the definition in its order: it only computes each column's
 // positions and weights once per call, and reuses an interpolated line when
 // the next output row needs the same source row.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "imagelib/platform.h"
 #include "imagelib/thread_state.h"
@@ -36,17 +37,52 @@ struct ByteValues {
 };
 const ByteValues kByte;
 
-// Interpolates one source row horizontally into line.
+// Interpolates one source row horizontally into line. Two columns (six
+// values) per step in SSE2 lanes; packed multiplies and adds round exactly as
+// the scalar ones, so the values are the definition's to the last bit.
 void Interpolate(const uint8_t* __restrict row, const Columns& columns, uint32_t count, double* __restrict line) {
   const double* v = kByte.value;
-  for (uint32_t j = 0; j < count; ++j, line += 3) {
+  uint32_t j = 0;
+  for (; j + 1 < count; j += 2, line += 6) {
+    const uint8_t* a0 = row + columns.x0[j];
+    const uint8_t* b0 = row + columns.x1[j];
+    const uint8_t* a1 = row + columns.x0[j + 1];
+    const uint8_t* b1 = row + columns.x1[j + 1];
+    const __m128d left0 = _mm_set1_pd(columns.left[j]), right0 = _mm_set1_pd(columns.right[j]);
+    const __m128d left1 = _mm_set1_pd(columns.left[j + 1]), right1 = _mm_set1_pd(columns.right[j + 1]);
+    const __m128d leftMixed = _mm_set_pd(columns.left[j + 1], columns.left[j]);
+    const __m128d rightMixed = _mm_set_pd(columns.right[j + 1], columns.right[j]);
+    _mm_storeu_pd(line, _mm_add_pd(_mm_mul_pd(right0, _mm_set_pd(v[b0[1]], v[b0[0]])),
+                                   _mm_mul_pd(left0, _mm_set_pd(v[a0[1]], v[a0[0]]))));
+    _mm_storeu_pd(line + 2, _mm_add_pd(_mm_mul_pd(rightMixed, _mm_set_pd(v[b1[0]], v[b0[2]])),
+                                       _mm_mul_pd(leftMixed, _mm_set_pd(v[a1[0]], v[a0[2]]))));
+    _mm_storeu_pd(line + 4, _mm_add_pd(_mm_mul_pd(right1, _mm_set_pd(v[b1[2]], v[b1[1]])),
+                                       _mm_mul_pd(left1, _mm_set_pd(v[a1[2]], v[a1[1]]))));
+  }
+  if (j < count) {
     const uint8_t* a = row + columns.x0[j];
     const uint8_t* b = row + columns.x1[j];
     const double left = columns.left[j], right = columns.right[j];
-    line[0] = right * v[b[0]] + left * v[a[0]];
-    line[1] = right * v[b[1]] + left * v[a[1]];
-    line[2] = right * v[b[2]] + left * v[a[2]];
+    for (int k = 0; k < 3; ++k) line[k] = right * v[b[k]] + left * v[a[k]];
   }
+}
+
+// Blends two interpolated lines into one output row, truncating; four values
+// per step, converted with truncation like the scalar cast.
+void Blend(const double* __restrict lineA, const double* __restrict lineB, double above, double below, size_t count,
+           uint8_t* __restrict out) {
+  const __m128d wa = _mm_set1_pd(above), wb = _mm_set1_pd(below);
+  size_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    const __m128d low = _mm_add_pd(_mm_mul_pd(wb, _mm_loadu_pd(lineB + k)), _mm_mul_pd(wa, _mm_loadu_pd(lineA + k)));
+    const __m128d high =
+        _mm_add_pd(_mm_mul_pd(wb, _mm_loadu_pd(lineB + k + 2)), _mm_mul_pd(wa, _mm_loadu_pd(lineA + k + 2)));
+    const __m128i values = _mm_unpacklo_epi64(_mm_cvttpd_epi32(low), _mm_cvttpd_epi32(high));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(values, values), _mm_setzero_si128());
+    const int32_t four = _mm_cvtsi128_si32(bytes);
+    std::memcpy(out + k, &four, 4);
+  }
+  for (; k < count; ++k) out[k] = static_cast<uint8_t>(below * lineB[k] + above * lineA[k]);
 }
 
 int32_t Resample(const uint8_t* source, uint32_t sw, uint32_t sh, uint8_t* dest, uint32_t dw, uint32_t dh,
@@ -104,8 +140,7 @@ int32_t Resample(const uint8_t* source, uint32_t sw, uint32_t sh, uint8_t* dest,
     }
     const double below = yc - y0;
     const double above = (y0 + 1) - yc;
-    uint8_t* out = dest + i * destStride;
-    for (size_t k = 0; k < destStride; ++k) out[k] = static_cast<uint8_t>(below * lineB[k] + above * lineA[k]);
+    Blend(lineA, lineB, above, below, destStride, dest + i * destStride);
     if (!operation.Continue(static_cast<int32_t>(i), static_cast<int32_t>(dh))) {
       error = kImgErrAborted;
       break;
