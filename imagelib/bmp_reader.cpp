@@ -338,19 +338,14 @@ uint8_t* ImgReadBmp(ImgFile file, int32_t* width, int32_t* height) {
 }
 
 int32_t ImgGetBmpInfo(ImgFile file, int32_t* width, int32_t* height, int32_t* bitsPerPixel) {
-  ImgOperation operation;
-  int32_t error = kImgErrArgument;
-  if (file && width && height) {
-    *width = 0;
-    *height = 0;
+  return RunProbe(file, width, height, bitsPerPixel, [](ImgFile f, int32_t* w, int32_t* h, int32_t* bits) {
     BmpHeader header;
-    error = ReadHeader(file, header);
+    const int32_t error = ReadHeader(f, header);
     if (error == kImgOk) {
-      *width = header.width;
-      *height = header.height;
-      if (bitsPerPixel) *bitsPerPixel = header.bitsPerPixel;
+      *w = header.width;
+      *h = header.height;
+      if (bits) *bits = header.bitsPerPixel;
     }
-  }
-  ImgSetLastError(error);
-  return error == kImgOk;
+    return error;
+  });
 }

@@ -58,3 +58,15 @@ bool FileSeek(ImgFile file, int64_t offset, int origin) {
   return fseeko(file->stream, offset, origin) == 0;
 #endif
 }
+
+int32_t RunProbe(ImgFile file, int32_t* width, int32_t* height, int32_t* bitsPerPixel, ProbeBody body) {
+  ImgOperation operation;
+  int32_t error = kImgErrArgument;
+  if (file && width && height) {
+    *width = 0;
+    *height = 0;
+    error = body(file, width, height, bitsPerPixel);
+  }
+  ImgSetLastError(error);
+  return error == kImgOk;
+}

@@ -17,6 +17,12 @@ bool FileReadExact(ImgFile file, void* buffer, size_t n);
 // origin as for fseek: SEEK_SET or SEEK_CUR.
 bool FileSeek(ImgFile file, int64_t offset, int origin);
 
+// The frame every dimension probe shares: it counts as a library operation,
+// refuses a null handle or output (error 5), zeroes the width and height,
+// runs body and sets the last error to its outcome. 1 on success.
+using ProbeBody = int32_t (*)(ImgFile file, int32_t* width, int32_t* height, int32_t* bitsPerPixel);
+int32_t RunProbe(ImgFile file, int32_t* width, int32_t* height, int32_t* bitsPerPixel, ProbeBody body);
+
 // Wraps an already open stream in a handle (for tests that decode from
 // memory); ImgCloseFile closes the stream.
 ImgFile ImgAdoptStream(std::FILE* stream);

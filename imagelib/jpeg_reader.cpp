@@ -264,14 +264,8 @@ uint8_t* ImgReadJpeg(ImgFile file, int32_t* width, int32_t* height) {
 }
 
 int32_t ImgGetJpegInfo(ImgFile file, int32_t* width, int32_t* height, int32_t* bitsPerPixel) {
-  ImgOperation operation;
-  int32_t error = kImgErrArgument;
-  if (file && width && height) {
-    *width = 0;
-    *height = 0;
+  return RunProbe(file, width, height, bitsPerPixel, [](ImgFile f, int32_t* w, int32_t* h, int32_t* bits) {
     ProbeContext probe = {};
-    error = ProbeJpeg(&probe, file, width, height, bitsPerPixel);
-  }
-  ImgSetLastError(error);
-  return error == kImgOk;
+    return ProbeJpeg(&probe, f, w, h, bits);
+  });
 }
