@@ -81,10 +81,9 @@ uint32_t ColourCount(const BmpHeader& header) {
   return header.coloursUsed ? header.coloursUsed : 1u << header.bitsPerPixel;
 }
 
-// Bytes of 3 x width x height, or 0 when that does not fit a buffer.
+// Bytes of 3 x width x height; sides below 2^31 keep the product exact.
 uint64_t ImageBytes(int32_t width, int64_t height) {
-  uint64_t bytes = 3 * static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
-  return bytes <= kMaxBufferBytes ? bytes : 0;
+  return 3 * static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
 }
 
 // Converts n pixels of a stored row (or of the RLE index buffer) at the given
@@ -147,7 +146,7 @@ Decoded ReadRle(ImgFile file, int32_t* width, int32_t* height, const ImgOperatio
   ColourTable table;
   if (int32_t error = ReadColourTable(file, header, ColourCount(header), table)) return {nullptr, error};
   const uint64_t bytes = ImageBytes(header.width, header.height);
-  if (bytes == 0) return {nullptr, kImgErrNoMemory};
+  if (bytes > kMaxBufferBytes) return {nullptr, kImgErrNoMemory};
 
   const int32_t w = header.width;
   const int32_t h = header.height;
@@ -297,7 +296,7 @@ Decoded ReadBmp(ImgFile file, int32_t* width, int32_t* height, const ImgOperatio
   const uint64_t rowLength = (static_cast<uint64_t>(header.width) * bits + 7) / 8;
   const uint64_t stride = (rowLength * 8 + 31) / 32 * 4;
   const uint64_t bytes = ImageBytes(header.width, rows);
-  if ((bytes == 0 && rows != 0) || stride > kMaxBufferBytes) return {nullptr, kImgErrNoMemory};
+  if (bytes > kMaxBufferBytes || stride > kMaxBufferBytes) return {nullptr, kImgErrNoMemory};
 
   *width = header.width;
   *height = static_cast<int32_t>(rows);
