@@ -49,6 +49,10 @@ class RecordingWipeCanvas : public WipeCanvas {
   CallLog& log_;
 };
 
+// The pixels of a w x h target that the recorded copies and slides reach,
+// row by row (true = reached); parts outside the target are clipped.
+std::vector<bool> ReachedPixels(const std::vector<CanvasCall>& calls, int w, int h);
+
 // One line of effecttrace's output: "copy X Y W H", "slide DX DY W H SX SY",
 // "fill X Y W H", "pause MS", "check" or "check quit".
 std::string FormatCall(const CanvasCall& call);

@@ -61,13 +61,8 @@ std::vector<std::string> Targets(const Traced& run) {
 
 // The target's pixels that no rectangle of the run reaches (true = uncovered).
 std::vector<bool> Uncovered(const Traced& run, int w, int h) {
-  std::vector<bool> open(static_cast<size_t>(w) * h, true);
-  for (const CanvasCall& c : run.calls) {
-    if (c.kind != CanvasCall::kCopy && c.kind != CanvasCall::kSlide) continue;
-    const int x0 = std::max(c.v[0], 0), y0 = std::max(c.v[1], 0);
-    const int x1 = std::min(c.v[0] + c.v[2], w), y1 = std::min(c.v[1] + c.v[3], h);
-    for (int y = y0; y < y1; ++y) std::fill(open.begin() + y * w + x0, open.begin() + y * w + std::max(x0, x1), false);
-  }
+  std::vector<bool> open = ReachedPixels(run.calls, w, h);
+  open.flip();
   return open;
 }
 

@@ -141,14 +141,7 @@ std::vector<bool> Covered(int effect, uint32_t seed) {
   RecordingCanvas canvas(log);
   SeedRandom15(seed);
   RunPattern(effect, canvas, kW, kH);
-  std::vector<bool> covered(kW * kH, false);
-  for (const CanvasCall& c : log.calls) {
-    if (c.kind != CanvasCall::kCopy && c.kind != CanvasCall::kSlide) continue;
-    for (int y = std::max(c.v[1], 0); y < std::min(c.v[1] + c.v[3], kH); ++y) {
-      for (int x = std::max(c.v[0], 0); x < std::min(c.v[0] + c.v[2], kW); ++x) covered[y * kW + x] = true;
-    }
-  }
-  return covered;
+  return ReachedPixels(log.calls, kW, kH);
 }
 
 TEST_F(EngineTest, EveryRevealLeavesTheComposedSlideWhereItsRectanglesReach) {
