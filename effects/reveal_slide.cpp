@@ -1,65 +1,61 @@
 #include "effects/reveal_slide.h"
 
 #include "effects/patterns.h"
-#include "effects/select_effect.h"
 #include "effects/window_canvas.h"
-#include "saver/message_pump.h"
-#include "saver/settings.h"
-#include "saver/show_state.h"
 
 namespace {
 
 // Fills the back buffer with black and puts the bitmap in its middle; a
 // bitmap larger than the target is cropped to its middle.
-void Compose(HDC bitmapDc, int bw, int bh) {
-  PatBlt(BackBuffer, 0, 0, TargetWidth, TargetHeight, BLACKNESS);
-  BitBlt(BackBuffer, (TargetWidth - bw) / 2, (TargetHeight - bh) / 2, bw, bh, bitmapDc, 0, 0, SRCCOPY);
+void Compose(const EffectTarget& target, HDC bitmapDc, int bw, int bh) {
+  PatBlt(target.backBuffer, 0, 0, target.width, target.height, BLACKNESS);
+  BitBlt(target.backBuffer, (target.width - bw) / 2, (target.height - bh) / 2, bw, bh, bitmapDc, 0, 0, SRCCOPY);
 }
 
 }  // namespace
 
-void CaptionBar(HDC window) {
+void CaptionBar(HDC window, int32_t width, const char* name) {
   RECT bar;
-  SetRect(&bar, 0, 0, TargetWidth, 20);
+  SetRect(&bar, 0, 0, width, 20);
   FillRect(window, &bar, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   SetBkMode(window, TRANSPARENT);
   SetTextColor(window, RGB(255, 255, 255));
-  DrawTextA(window, CurrentPath, -1, &bar, DT_SINGLELINE | DT_CENTER);
+  DrawTextA(window, name, -1, &bar, DT_SINGLELINE | DT_CENTER);
 }
 
-void RevealSlide(HBITMAP displayBitmap, HWND window) {
-  if (QuitFlag) return;
+void RevealSlide(HBITMAP displayBitmap, HWND window, const EffectTarget& target, const EnabledEffectList& enabled) {
+  if (*target.quitFlag || !target.backBuffer) return;
   HDC dc = GetDC(window);
   HDC bitmapDc = CreateCompatibleDC(dc);
   HGDIOBJ previous = SelectObject(bitmapDc, displayBitmap);
   BITMAP size = {};
   GetObjectA(displayBitmap, sizeof size, &size);
 
-  SelectEffect();
-  Compose(bitmapDc, size.bmWidth, size.bmHeight);
-  if (ColourDepth <= 8) {
+  SelectEffect(enabled);
+  Compose(target, bitmapDc, size.bmWidth, size.bmHeight);
+  if (target.colourDepth <= 8) {
     // A palette display shows the new slide's colours only once its palette
     // is realised; black in between hides the old picture's wrong colours.
-    PatBlt(dc, 0, 0, TargetWidth, TargetHeight, BLACKNESS);
-    SelectPalette(dc, SlidePalette, FALSE);
+    PatBlt(dc, 0, 0, target.width, target.height, BLACKNESS);
+    SelectPalette(dc, target.palette, FALSE);
     RealizePalette(dc);
   }
 
-  WindowSession session(window, dc);
+  WindowSession session(window, dc, target);
   RevealCanvas canvas(session);
-  RunPattern(CurrentEffect, canvas, TargetWidth, TargetHeight);
-  if (Settings.showfname == 1 && !session.Gone()) CaptionBar(dc);
+  RunPattern(CurrentEffect, canvas, target.width, target.height);
+  if (target.caption && !session.Gone()) CaptionBar(dc, target.width, target.caption);
 
   SelectObject(bitmapDc, previous);
   DeleteDC(bitmapDc);
   if (!session.Gone()) ReleaseDC(window, dc);
 }
 
-void ClearScreenWipe(HWND window) {
+void ClearScreenWipe(HWND window, const EffectTarget& target, const EnabledEffectList& enabled) {
   HDC dc = GetDC(window);
-  SelectEffect();
-  WindowSession session(window, dc);
+  SelectEffect(enabled);
+  WindowSession session(window, dc, target);
   BlackWipeCanvas canvas(session);
-  RunPattern(CurrentEffect, canvas, TargetWidth, TargetHeight);
+  RunPattern(CurrentEffect, canvas, target.width, target.height);
   if (!session.Gone()) ReleaseDC(window, dc);
 }

@@ -7,18 +7,20 @@
 #include <windows.h>
 
 #include "effects/canvas.h"
+#include "effects/effect_target.h"
 
 // Copies the w x h rectangle at (x, y) of the back buffer to the same place
 // on the window; what falls outside, or has no area, changes nothing.
-void RevealRect(HDC window, int x, int y, int w, int h);
+void RevealRect(HDC window, HDC backBuffer, int x, int y, int w, int h);
 // Copies the w x h rectangle at (sx, sy) of the back buffer to (dx, dy).
-void SlideRect(HDC window, int dx, int dy, int w, int h, int sx, int sy);
+void SlideRect(HDC window, HDC backBuffer, int dx, int dy, int w, int h, int sx, int sy);
 
-// The window and drawing context of one running reveal or wipe.
+// The window, drawing context and target of one running reveal or wipe.
 class WindowSession {
  public:
-  WindowSession(HWND window, HDC dc) : window_(window), dc_(dc) {}
+  WindowSession(HWND window, HDC dc, const EffectTarget& target) : window_(window), dc_(dc), target_(target) {}
   HDC dc() const { return dc_; }
+  HDC backBuffer() const { return target_.backBuffer; }
   // True once the window or the back buffer has gone.
   bool Gone() const { return gone_; }
   bool Check();
@@ -27,6 +29,7 @@ class WindowSession {
  private:
   HWND window_;
   HDC dc_;
+  const EffectTarget& target_;
   bool gone_ = false;
 };
 

@@ -137,6 +137,8 @@ extern "C" LRESULT WINAPI DefaultSaverProc(HWND window, UINT message, WPARAM wPa
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+bool SaverInPreview() { return gHost.preview; }
+
 int RunSaverWindow(HWND parent) {
   WNDCLASSA windowClass = {};
   windowClass.style = CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;

@@ -37,10 +37,21 @@ struct FileSource {
   boolean startOfFile;
 };
 
+// Reports progress while jpeg_start_decompress reads every scan of a
+// multi-scan (progressive) file into its coefficient buffers, which for a
+// large photo takes seconds before the first row comes out.
+struct ProgressMonitor {
+  jpeg_progress_mgr pub;
+  const ImgOperation* operation;
+  boolean starting;  // only the input pass reports here; rows report themselves
+  boolean aborted;
+};
+
 // One ImgReadJpeg call.
 struct DecodeContext {
   jpeg_decompress_struct cinfo;
   ErrorManager error;
+  ProgressMonitor progress;
   uint8_t* row;  // one output scanline
   uint8_t* image;
   int32_t width;
@@ -59,6 +70,17 @@ void OutputMessage(j_common_ptr cinfo) {
   (*cinfo->err->format_message)(cinfo, message);
   std::strcat(message, "\n");
   PlatformDebugOutput(message);
+}
+
+void MonitorProgress(j_common_ptr cinfo) {
+  auto* monitor = reinterpret_cast<ProgressMonitor*>(cinfo->progress);
+  if (!monitor->starting) return;
+  if (!monitor->operation->Continue(static_cast<int32_t>(monitor->pub.pass_counter),
+                                    static_cast<int32_t>(monitor->pub.pass_limit))) {
+    // Leaves libjpeg the way its fatal errors do.
+    monitor->aborted = TRUE;
+    longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+  }
 }
 
 void InitSource(j_decompress_ptr cinfo) { reinterpret_cast<FileSource*>(cinfo->src)->startOfFile = TRUE; }
@@ -164,19 +186,26 @@ struct Decoded {
 };
 
 // Reads the header and starts decompression; error 9 when libjpeg gives up
-// before that point (the context is then released).
-int32_t StartDecompression(DecodeContext* context, ImgFile file) {
+// before that point, 14 when the progress callback stops it (the context is
+// then released).
+int32_t StartDecompression(DecodeContext* context, ImgFile file, const ImgOperation& operation) {
   jpeg_decompress_struct* cinfo = &context->cinfo;
   SetUpErrors(*cinfo, context->error);
+  context->progress.pub.progress_monitor = MonitorProgress;
+  context->progress.operation = &operation;
   if (setjmp(context->error.jump)) {
+    const int32_t error = context->progress.aborted ? kImgErrAborted : kImgErrJpegHeader;
     jpeg_destroy_decompress(cinfo);
     ReleaseContext(context);
-    return kImgErrJpegHeader;
+    return error;
   }
   jpeg_CreateDecompress(cinfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
   BindSource(cinfo, file);
   jpeg_read_header(cinfo, TRUE);
+  cinfo->progress = &context->progress.pub;
+  context->progress.starting = TRUE;
   jpeg_start_decompress(cinfo);
+  context->progress.starting = FALSE;
   return kImgOk;
 }
 
@@ -194,7 +223,7 @@ Decoded ReadJpeg(ImgFile file, int32_t* width, int32_t* height, const ImgOperati
   if (!file || !width || !height) return {nullptr, kImgErrArgument};
   auto* context = static_cast<DecodeContext*>(PlatformAllocZeroed(sizeof(DecodeContext)));
   if (!context) return {nullptr, kImgErrNoMemory};
-  if (int32_t error = StartDecompression(context, file)) return {nullptr, error};
+  if (int32_t error = StartDecompression(context, file, operation)) return {nullptr, error};
 
   const jpeg_decompress_struct& cinfo = context->cinfo;
   context->row = static_cast<uint8_t*>(

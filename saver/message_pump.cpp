@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "saver/show_state.h"
+
 int32_t QuitFlag = 0;
 
 int32_t PumpMessage() {
@@ -15,4 +17,11 @@ int32_t PumpMessage() {
   TranslateMessage(&message);
   DispatchMessageA(&message);
   return 0;
+}
+
+int32_t DecodeProgress(int32_t, int32_t) {
+  if (PumpMessage()) return 0;
+  // A close dispatched just now has released what the decode works for; the
+  // quit it posted would only be seen at the next report.
+  return Show.destroyed ? 0 : 1;
 }

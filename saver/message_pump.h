@@ -1,12 +1,17 @@
-// The one-message pump through which the effects keep the window responsive,
-// and the quit flag that it sets.
+// The two one-message pumps through which the decoder and the effects keep
+// the saver window responsive, and the quit flag that they set.
 #pragma once
 #include <cstdint>
 
 // 1 once a pump has found the quit message waiting; never cleared.
 extern int32_t QuitFlag;
 
-// Dispatches at most one waiting message. Returns 1, and sets QuitFlag, when
-// the first waiting message is the quit message, which stays queued; 0 when
-// the queue was empty or one message was dispatched.
+// For the effects: dispatches at most one waiting message. Returns 1, and
+// sets QuitFlag, when the first waiting message is the quit message, which
+// stays queued; 0 when the queue was empty or one message was dispatched.
 int32_t PumpMessage();
+
+// For the image library's progress reports: the same pump with the opposite
+// sense. 1 goes on; 0 stops the operation, when the quit message waits or
+// when the message just dispatched destroyed the saver window.
+int32_t DecodeProgress(int32_t done, int32_t total);

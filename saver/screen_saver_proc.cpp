@@ -1,8 +1,64 @@
-// The saver's window procedure. The slide show is not built yet: until it
-// is, every message goes to the host's default processing, which closes the
-// saver on user input.
+// The saver's window procedure: it only dispatches. What the slide show does
+// not consume goes to the host's default processing, which closes the saver
+// on user input.
 #include "host/saver_hooks.h"
+#include "saver/advance_slide.h"
+#include "saver/animation_win.h"
+#include "saver/settings.h"
+#include "saver/show_lifecycle.h"
+#include "saver/show_state.h"
+
+namespace {
+
+// The slide timer fires once per change and is armed again after it, unless
+// slides advance by input.
+void SlideTimerTick() {
+  KillTimer(Show.window, kSlideTimer);
+  if (Show.changing) return;
+  AdvanceSlide();
+  if (!Show.destroyed && Settings.interactive != 1) {
+    // SetTimer takes its period unsigned: a negative "speed" would mean weeks.
+    SetTimer(Show.window, kSlideTimer, Settings.speed > 0 ? static_cast<UINT>(Settings.speed) : 0, nullptr);
+  }
+}
+
+// A key or a click in interactive mode; one that comes during a change is
+// consumed.
+void AdvanceOnInput() {
+  if (!Show.changing) AdvanceSlide();
+}
+
+}  // namespace
 
 extern "C" LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      return CreateShow(window);
+    case WM_DESTROY:
+      DestroyShow();
+      return 0;
+    case WM_TIMER:
+      if (Show.mode == ShowMode::Slides) {
+        SlideTimerTick();
+      } else {
+        AnimationTimerTick();
+      }
+      return 0;
+    case WM_MOUSEMOVE:
+      if (Settings.mousemove == 0 || Settings.interactive == 1) return 0;
+      break;
+    case WM_LBUTTONDOWN:
+      if (Settings.interactive == 1) {
+        AdvanceOnInput();
+        return 0;
+      }
+      break;
+    case WM_KEYDOWN:
+      if (Settings.interactive == 1 && wParam != VK_ESCAPE) {
+        AdvanceOnInput();
+        return 0;
+      }
+      break;
+  }
   return DefaultSaverProc(window, message, wParam, lParam);
 }

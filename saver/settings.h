@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "effects/select_effect.h"
+
 struct SaverSettings {
   int32_t speed;        // milliseconds a slide stays up
   int32_t reduce;       // != 0: scale big pictures down to the screen
@@ -46,13 +48,7 @@ SaverSettings DefaultSettings();
 // Sets settings.effects to the number of enable flags equal to 1.
 void CountEnabledEffects(SaverSettings& settings);
 
-// The effect numbers whose enable flag is exactly 1, ascending, at positions
-// 1 to count (position 0 holds nothing).
-struct EnabledEffectList {
-  int32_t count;
-  int32_t list[41];
-};
-
+// The effect numbers whose enable flag is exactly 1.
 extern EnabledEffectList EnabledEffects;
 
 // Recounts and, when the count is above 0, rebuilds the list; with no effect

@@ -1,21 +1,58 @@
-// The slide show's state that the controller owns and the effect engine, slide
-// preparation and the settings dialogs share.
+// The slide show's state: one instance, alive from the saver window's
+// creation to its destruction, shared by the controller's message handlers.
+//
+// Rules the controller keeps while a slide change is under way (the change
+// pumps messages from inside the decoder and the effects, so the window
+// procedure is re-entered):
+// - Input that arrives during a change is consumed without starting a nested
+//   change, unless it ends the saver (Escape, the right or middle button,
+//   Alt, a move with "mousemove" on and "interactive" off). A slide-timer
+//   tick that was queued before the timer was killed is dropped the same
+//   way; the running change re-arms the timer when it ends.
+// - A close dispatched during a change destroys the window: WM_DESTROY
+//   releases the back buffer, the palettes, the frames and the catalogue and
+//   sets `destroyed`. After every step that can pump (decode, resample,
+//   quantize, wipe, reveal) the change tests that mark and QuitFlag and
+//   touches nothing that was released; it still deletes the display bitmap
+//   it made, which belongs to it alone.
+// - Palettes: the palette of the slide on screen stays alive until the
+//   reveal of the next slide, which selects the new palette, has ended; then
+//   it is deleted. WM_DESTROY deletes whatever palettes are left, after
+//   putting the stock palette back into the window's context, so each
+//   palette is deleted exactly once.
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
 
-#include "saver/current_path.h"
+#include "effects/back_buffer.h"
+#include "effects/effect_target.h"
+#include "saver/animation.h"
 
-// The memory drawing surface of the target's size into which each slide is
-// composed; null while there is none.
-extern HDC BackBuffer;
-// The target size: the screen for the saver window, the preview area for the
-// effects dialog.
-extern int32_t TargetWidth;
-extern int32_t TargetHeight;
-// Planes x bits per pixel of the display; 8 or less means a palette display,
-// 0 that no saver window was created (the configuration dialogs).
-extern int32_t ColourDepth;
-// The palette made for the latest slide on palette displays.
-extern HPALETTE SlidePalette;
+enum class ShowMode { Preview, Slides, NoImages };
+
+constexpr UINT_PTR kSlideTimer = 1;
+constexpr UINT_PTR kAnimationTimer = 2;
+
+struct ShowState {
+  ShowMode mode = ShowMode::Slides;
+  HWND window = nullptr;
+  int32_t colourDepth = 0;  // planes x bits per pixel of the screen
+  int32_t width = 0;        // the screen's size in pixels
+  int32_t height = 0;
+  float aspect = 0;  // width / height
+  BackBuffer backBuffer;
+  // What the effects draw with: the back buffer, the size, the depth, the
+  // slide's palette and the caption (the current path when "showfname" is 1).
+  EffectTarget target;
+  int32_t SlideRevealed = 0;
+  bool changing = false;   // a slide change is under way
+  bool destroyed = false;  // WM_DESTROY has run: everything is released
+  HPALETTE slidePalette = nullptr;  // the palette of the slide on screen
+  HPALETTE nextPalette = nullptr;   // the palette of the slide being changed to
+  AnimationState animation;
+  HBITMAP frames[kAnimationElements] = {};
+  int32_t frameCount = 0;
+};
+
+extern ShowState Show;

@@ -11,10 +11,6 @@ drive="$WINEPREFIX/dosdevices/q:"
 tree=$(mktemp -d)
 trap 'rm -rf "$tree" "$ini" "$drive"; e2e_teardown' EXIT
 
-# settings KEY=VALUE...: a fresh INI file with CR LF line ends.
-settings() {
-  { printf '[pictavo]\r\n'; for pair in "$@"; do printf '%s\r\n' "$pair"; done; } > "$ini"
-}
 # catalogue [ARGS]: imgtool's output with the tree's Windows path as "T".
 catalogue() {
   wine "$IMGTOOL" catalogue "$@" 2>/dev/null | tr -d '\r' | sed "s|$(winepath -w "$tree" | sed 's/\\/\\\\/g')|T|"

@@ -18,11 +18,14 @@ case "$geometry" in
   *) fail "window geometry '$geometry' is not the screen's $screen" ;;
 esac
 
+# Without a picture folder the idle animation plays a third of the way
+# down; the screen above it is black.
 shot=$(mktemp --suffix=.png)
 sleep 0.3
 import -window root "$shot"
-brightest=$(convert "$shot" -format '%[fx:maxima]' info:)
-[ "$brightest" = 0 ] || fail "the screen is not all black (brightest $brightest)"
+height=${screen#*x}
+brightest=$(convert "$shot" -crop "${screen%x*}x$((height / 3 - 26))+0+0" -format '%[fx:maxima]' info:)
+[ "$brightest" = 0 ] || fail "the screen above the animation is not black (brightest $brightest)"
 rm -f "$shot"
 
 # 2 + 2 pixels in total is jitter; one more pixel ends the saver.

@@ -32,6 +32,12 @@ e2e_teardown() {
 
 now_ms() { date +%s%3N; }
 
+# settings KEY=VALUE...: a fresh ss_pictv.ini in the prefix's Windows
+# directory, with CR LF line ends.
+settings() {
+  { printf '[pictavo]\r\n'; for pair in "$@"; do printf '%s\r\n' "$pair"; done; } > "$WINEPREFIX/drive_c/windows/ss_pictv.ini"
+}
+
 start_saver() {
   wine "$@" >/dev/null 2>&1 &
   SAVER_PID=$!

@@ -21,6 +21,7 @@ use_password() {
 use_password 0
 start_saver "$dir/Pictavo.scr" /s
 wait_window "Screen Saver" >/dev/null || fail "no window without a password"
+sleep 0.3
 xdotool key a
 expect_exit 0 5 "a key without a password"
 [ "$(calls)" = 0 ] || fail "the verifier was asked without a password in force"

@@ -8,7 +8,6 @@
 #include "effects/random15.h"
 #include "effects/recording_canvas.h"
 #include "effects/select_effect.h"
-#include "saver/settings.h"
 
 namespace {
 
@@ -246,7 +245,7 @@ TEST(Patterns, PixelsLeftUncovered) {
 }
 
 TEST(SelectEffect, DrawsAPositionOfTheEnabledList) {
-  EnabledEffects = {3, {0, 3, 17, 40}};
+  EnabledEffectList enabled = {3, {0, 3, 17, 40}};
   ForcedEffect = 0;
   // With state s, the next draw is known: search seeds that give 3, 4 and 5.
   struct Case {
@@ -259,22 +258,22 @@ TEST(SelectEffect, DrawsAPositionOfTheEnabledList) {
       if (Random15() == c.draw) break;
     }
     SeedRandom15(seed);
-    SelectEffect();
+    SelectEffect(enabled);
     EXPECT_EQ(CurrentEffect, c.effect) << "draw " << c.draw;
   }
   // None enabled: effect 0 and no draw; forced: unchanged and no draw.
-  EnabledEffects.count = 0;
+  enabled.count = 0;
   uint64_t before = Random15Draws();
-  SelectEffect();
+  SelectEffect(enabled);
   EXPECT_EQ(CurrentEffect, 0);
   EXPECT_EQ(Random15Draws(), before);
-  EnabledEffects = {1, {0, 12}};
-  SelectEffect();
+  enabled = {1, {0, 12}};
+  SelectEffect(enabled);
   EXPECT_EQ(CurrentEffect, 12);
   EXPECT_EQ(Random15Draws(), before + 1);
   ForcedEffect = 1;
   CurrentEffect = 7;
-  SelectEffect();
+  SelectEffect(enabled);
   EXPECT_EQ(CurrentEffect, 7);
   EXPECT_EQ(Random15Draws(), before + 1);
   ForcedEffect = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "imagelib/imagelib_win.h"
+#include "tests/win32/window_pixels.h"
 
 namespace {
 
@@ -15,20 +16,10 @@ std::vector<uint8_t> Picture(int w, int h) {
   return rgb;
 }
 
-// The bitmap's pixels as top-down RGB, through GetDIBits.
+// The bitmap's pixels as top-down RGB.
 std::vector<uint8_t> ReadBack(HBITMAP bitmap, int w, int h) {
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  std::vector<uint32_t> bgrx(w * h);
-  HDC screen = GetDC(nullptr);
-  GetDIBits(screen, bitmap, 0, h, bgrx.data(), &info, DIB_RGB_COLORS);
-  ReleaseDC(nullptr, screen);
   std::vector<uint8_t> rgb;
-  for (uint32_t p : bgrx) rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+  for (COLORREF p : ReadBitmapPixels(bitmap, w, h)) rgb.insert(rgb.end(), {GetRValue(p), GetGValue(p), GetBValue(p)});
   return rgb;
 }
 

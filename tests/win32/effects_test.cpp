@@ -7,14 +7,14 @@
 
 #include <vector>
 
+#include "effects/back_buffer.h"
 #include "effects/patterns.h"
 #include "effects/random15.h"
 #include "effects/recording_canvas.h"
 #include "effects/reveal_slide.h"
 #include "effects/select_effect.h"
 #include "saver/message_pump.h"
-#include "saver/settings.h"
-#include "saver/show_state.h"
+#include "tests/win32/window_pixels.h"
 
 namespace {
 
@@ -24,17 +24,21 @@ constexpr COLORREF kBefore = RGB(255, 0, 255);  // what the window shows before 
 
 HBITMAP gNestedSlide = nullptr;
 constexpr UINT kNestedReveal = WM_APP + 1;
+// The target the tests' window draws with, as an owner keeps it.
+BackBuffer gBack;
+EffectTarget gTarget;
+const EnabledEffectList kNoneEnabled = {0, {}};
 
 LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_DESTROY:
       // What the controller does: release the back buffer, post the quit.
-      DeleteDC(BackBuffer);
-      BackBuffer = nullptr;
+      gTarget.backBuffer = nullptr;
+      ReleaseBackBuffer(gBack);
       PostQuitMessage(0);
       return 0;
     case kNestedReveal:
-      RevealSlide(gNestedSlide, window);
+      RevealSlide(gNestedSlide, window, gTarget, kNoneEnabled);
       return 0;
     case WM_ERASEBKGND:
       return 1;
@@ -70,23 +74,23 @@ class EngineTest : public ::testing::Test {
                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(window_, nullptr);
     HDC dc = GetDC(window_);
-    BackBuffer = CreateCompatibleDC(dc);
-    backBitmap_ = CreateCompatibleBitmap(dc, kW, kH);
-    SelectObject(BackBuffer, backBitmap_);
+    ASSERT_TRUE(CreateBackBuffer(gBack, dc, kW, kH));
     ReleaseDC(window_, dc);
-    TargetWidth = kW;
-    TargetHeight = kH;
-    ColourDepth = 24;
+    gTarget = EffectTarget{};
+    gTarget.backBuffer = gBack.dc;
+    gTarget.width = kW;
+    gTarget.height = kH;
+    gTarget.colourDepth = 24;
+    gTarget.quitFlag = &QuitFlag;
+    gTarget.pumpMessage = PumpMessage;
     QuitFlag = 0;
-    Settings.showfname = 0;
     ForcedEffect = 1;  // as in the effects dialog: the test names the effect
   }
 
   void TearDown() override {
     if (IsWindow(window_)) DestroyWindow(window_);
-    if (BackBuffer) DeleteDC(BackBuffer);
-    BackBuffer = nullptr;
-    DeleteObject(backBitmap_);
+    gTarget.backBuffer = nullptr;
+    ReleaseBackBuffer(gBack);
     // The destruction posted a quit; it must not reach the next test.
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -104,34 +108,9 @@ class EngineTest : public ::testing::Test {
     ReleaseDC(window_, dc);
   }
 
-  // The window's pixels, row by row, as COLORREF values.
-  std::vector<COLORREF> ReadWindow() {
-    HDC dc = GetDC(window_);
-    HDC copy = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, kW, kH);
-    HGDIOBJ old = SelectObject(copy, bitmap);
-    BitBlt(copy, 0, 0, kW, kH, dc, 0, 0, SRCCOPY);
-    SelectObject(copy, old);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kW;
-    info.bmiHeader.biHeight = -kH;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    std::vector<uint32_t> bgrx(kW * kH);
-    GetDIBits(copy, bitmap, 0, kH, bgrx.data(), &info, DIB_RGB_COLORS);
-    DeleteObject(bitmap);
-    DeleteDC(copy);
-    ReleaseDC(window_, dc);
-    std::vector<COLORREF> out(kW * kH);
-    for (size_t i = 0; i < out.size(); ++i) {
-      out[i] = RGB((bgrx[i] >> 16) & 0xFF, (bgrx[i] >> 8) & 0xFF, bgrx[i] & 0xFF);
-    }
-    return out;
-  }
+  std::vector<COLORREF> ReadWindow() { return ReadWindowPixels(window_, 0, 0, kW, kH); }
 
   HWND window_ = nullptr;
-  HBITMAP backBitmap_ = nullptr;
 };
 
 // Pixels of the target that the pattern's rectangles reach, from the pattern
@@ -156,7 +135,7 @@ TEST_F(EngineTest, EveryRevealLeavesTheComposedSlideWhereItsRectanglesReach) {
       PaintWindow(kBefore);
       CurrentEffect = effect;
       SeedRandom15(7);
-      RevealSlide(bitmap, window_);
+      RevealSlide(bitmap, window_, gTarget, kNoneEnabled);
       const std::vector<COLORREF> pixels = ReadWindow();
       const std::vector<bool> covered = Covered(effect, 7);
       int wrong = 0;
@@ -181,11 +160,10 @@ TEST_F(EngineTest, TheCaptionBarLiesOverTheTopRows) {
   HDC screen = GetDC(nullptr);
   HBITMAP bitmap = MakeSlide(screen, kW, kH, 0);
   ReleaseDC(nullptr, screen);
-  lstrcpyA(CurrentPath, "C:\\pictures\\slide.jpg");
-  for (int showfname : {1, 2}) {
-    Settings.showfname = showfname;
+  for (const char* caption : {"C:\\pictures\\slide.jpg", static_cast<const char*>(nullptr)}) {
+    gTarget.caption = caption;
     CurrentEffect = 0;
-    RevealSlide(bitmap, window_);
+    RevealSlide(bitmap, window_, gTarget, kNoneEnabled);
     const std::vector<COLORREF> pixels = ReadWindow();
     int white = 0, slide = 0;
     for (int y = 0; y < 20; ++y) {
@@ -195,11 +173,11 @@ TEST_F(EngineTest, TheCaptionBarLiesOverTheTopRows) {
         slide += p == SlideColour(x, y, 0);
       }
     }
-    if (showfname == 1) {
+    if (caption) {
       EXPECT_GT(white, 20) << "the name's letters";
       EXPECT_EQ(slide, 0) << "the bar covers the picture";
     } else {
-      EXPECT_EQ(slide, kW * 20) << "no bar unless showfname is 1";
+      EXPECT_EQ(slide, kW * 20) << "no bar without a caption";
     }
     EXPECT_EQ(pixels[20 * kW + 5], SlideColour(5, 20, 0));
   }
@@ -211,10 +189,10 @@ TEST_F(EngineTest, OnAPaletteDisplayTheWindowGoesBlackFirst) {
   HBITMAP bitmap = MakeSlide(screen, kW, kH, 0);
   ReleaseDC(nullptr, screen);
   for (int depth : {8, 0}) {
-    ColourDepth = depth;
+    gTarget.colourDepth = depth;
     PaintWindow(kBefore);
     CurrentEffect = 41;  // a number no pattern has: only the palette step draws
-    RevealSlide(bitmap, window_);
+    RevealSlide(bitmap, window_, gTarget, kNoneEnabled);
     for (COLORREF p : ReadWindow()) ASSERT_EQ(p, RGB(0, 0, 0)) << "depth " << depth;
   }
   DeleteObject(bitmap);
@@ -227,7 +205,7 @@ TEST_F(EngineTest, NothingHappensOnceTheQuitHasBeenSeen) {
   PaintWindow(kBefore);
   QuitFlag = 1;
   CurrentEffect = 0;
-  RevealSlide(bitmap, window_);
+  RevealSlide(bitmap, window_, gTarget, kNoneEnabled);
   for (COLORREF p : ReadWindow()) ASSERT_EQ(p, kBefore);
   DeleteObject(bitmap);
 }
@@ -242,10 +220,10 @@ TEST_F(EngineTest, AWindowDestroyedInsideACheckEndsTheEffect) {
     if (!IsWindow(window_)) SetUp();
     PostMessageA(window_, WM_CLOSE, 0, 0);
     CurrentEffect = effect;
-    RevealSlide(bitmap, window_);
+    RevealSlide(bitmap, window_, gTarget, kNoneEnabled);
     EXPECT_FALSE(IsWindow(window_)) << effect;
     EXPECT_EQ(QuitFlag, 1) << effect;
-    EXPECT_EQ(BackBuffer, nullptr);
+    EXPECT_EQ(gTarget.backBuffer, nullptr);
     TearDown();
   }
   DeleteObject(bitmap);
@@ -259,7 +237,7 @@ TEST_F(EngineTest, ARevealStartedInsideACheckRunsToItsEnd) {
   PaintWindow(kBefore);
   PostMessageA(window_, kNestedReveal, 0, 0);
   CurrentEffect = 3;
-  RevealSlide(first, window_);
+  RevealSlide(first, window_, gTarget, kNoneEnabled);
   // The nested reveal drew the newer slide; the outer one went on copying
   // from the back buffer, which now holds it.
   const std::vector<COLORREF> pixels = ReadWindow();
@@ -276,7 +254,7 @@ TEST_F(EngineTest, AWipeLeavesBlackExactlyWhereItsPatternReaches) {
     ForcedEffect = 1;
     CurrentEffect = effect;
     SeedRandom15(3);
-    ClearScreenWipe(window_);
+    ClearScreenWipe(window_, gTarget, kNoneEnabled);
     const std::vector<bool> covered = Covered(effect, 3);
     const std::vector<COLORREF> pixels = ReadWindow();
     for (size_t i = 0; i < pixels.size(); ++i) {

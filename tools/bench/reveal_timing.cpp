@@ -6,12 +6,13 @@
 
 #include <cstdio>
 
+#include "effects/back_buffer.h"
 #include "effects/patterns.h"
 #include "effects/random15.h"
 #include "effects/recording_canvas.h"
 #include "effects/reveal_slide.h"
 #include "effects/select_effect.h"
-#include "saver/show_state.h"
+#include "saver/message_pump.h"
 
 int main() {
   const int w = 1920, h = 1080;
@@ -24,18 +25,22 @@ int main() {
   HWND window = CreateWindowExA(WS_EX_TOPMOST, "PictavoRevealTiming", "timing", WS_POPUP | WS_VISIBLE, 0, 0, w, h,
                                 nullptr, nullptr, windowClass.hInstance, nullptr);
   HDC dc = GetDC(window);
-  BackBuffer = CreateCompatibleDC(dc);
-  HBITMAP back = CreateCompatibleBitmap(dc, w, h);
-  HGDIOBJ oldBack = SelectObject(BackBuffer, back);
+  BackBuffer back;
+  CreateBackBuffer(back, dc, w, h);
   HBITMAP slide = CreateCompatibleBitmap(dc, w, h);
   HDC slideDc = CreateCompatibleDC(dc);
   HGDIOBJ oldSlide = SelectObject(slideDc, slide);
   PatBlt(slideDc, 0, 0, w, h, WHITENESS);
   SelectObject(slideDc, oldSlide);
   DeleteDC(slideDc);
-  TargetWidth = w;
-  TargetHeight = h;
-  ColourDepth = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
+  EffectTarget target;
+  target.backBuffer = back.dc;
+  target.width = w;
+  target.height = h;
+  target.colourDepth = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
+  target.quitFlag = &QuitFlag;
+  target.pumpMessage = PumpMessage;
+  const EnabledEffectList none = {0, {}};
   ForcedEffect = 1;
 
   std::printf("effect  wall ms  pauses ms  copies  checks\n");
@@ -54,7 +59,7 @@ int main() {
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
-    RevealSlide(slide, window);
+    RevealSlide(slide, window, target, none);
     QueryPerformanceCounter(&end);
     const double ms = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
     std::printf("%6d  %7.0f  %9d  %6d  %6d\n", effect, ms, pauses, copies, log.checks);
@@ -62,9 +67,7 @@ int main() {
   }
 
   DeleteObject(slide);
-  SelectObject(BackBuffer, oldBack);
-  DeleteDC(BackBuffer);
-  DeleteObject(back);
+  ReleaseBackBuffer(back);
   ReleaseDC(window, dc);
   DestroyWindow(window);
   return 0;

@@ -1,0 +1,25 @@
+// Where a reveal or a clearing wipe draws: the caller's back buffer and what
+// the engine needs to know about its target. The slide show owns a
+// screen-sized one, the effects dialog a preview-sized one.
+//
+// The engine reads the owner's struct through a reference for the whole
+// effect, never a copy: a message check inside the effect can dispatch the
+// window's destruction, whose handler releases the back buffer and sets
+// backBuffer to null, and the engine must see that at once.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+struct EffectTarget {
+  HDC backBuffer = nullptr;  // width x height memory surface; null once released
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t colourDepth = 0;     // 8 or less: a palette display (0: no saver window)
+  HPALETTE palette = nullptr;  // the slide's palette on palette displays
+  const char* caption = nullptr;  // the name drawn in the caption bar, or null for none
+  // The quit flag and the one-message pump that sets it: the pump returns 1,
+  // leaving the quit message queued, when the quit waits.
+  const int32_t* quitFlag = nullptr;
+  int32_t (*pumpMessage)() = nullptr;
+};

@@ -1,0 +1,120 @@
+#include "saver/show_lifecycle.h"
+
+#include <ctime>
+
+#include "effects/random15.h"
+#include "effects/select_effect.h"
+#include "host/saver_hooks.h"
+#include "imagelib/imagelib.h"
+#include "saver/animation_win.h"
+#include "saver/catalogue.h"
+#include "saver/catalogue_build.h"
+#include "saver/current_path.h"
+#include "saver/message_pump.h"
+#include "saver/settings.h"
+#include "saver/settings_file.h"
+#include "saver/show_state.h"
+
+namespace {
+
+// Another saver window of this class titled "pictavo" means this one is not
+// wanted; the host names its own windows otherwise.
+bool AnotherSaverRuns(HWND window) {
+  char className[500];
+  if (!GetClassNameA(window, className, sizeof className)) return false;
+  return FindWindowA(className, "pictavo") != nullptr;
+}
+
+void StartAnimation(HINSTANCE instance, int32_t frames) {
+  LoadAnimationFrames(instance, Show.window, frames);
+  SetTimer(Show.window, kAnimationTimer, 100, nullptr);
+  Settings.interactive = 0;
+}
+
+void SetUpTarget() {
+  Show.target = EffectTarget{};
+  Show.target.backBuffer = Show.backBuffer.dc;
+  Show.target.width = Show.width;
+  Show.target.height = Show.height;
+  Show.target.colourDepth = Show.colourDepth;
+  Show.target.caption = Settings.showfname == 1 ? CurrentPath : nullptr;
+  Show.target.quitFlag = &QuitFlag;
+  Show.target.pumpMessage = PumpMessage;
+}
+
+// Takes the slide palettes out of the window's context, then deletes them.
+void DeletePalettes() {
+  if (!Show.slidePalette && !Show.nextPalette) return;
+  HDC dc = GetDC(Show.window);
+  SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+  ReleaseDC(Show.window, dc);
+  if (Show.slidePalette) DeleteObject(Show.slidePalette);
+  if (Show.nextPalette) DeleteObject(Show.nextPalette);
+  Show.slidePalette = Show.nextPalette = Show.target.palette = nullptr;
+}
+
+}  // namespace
+
+LRESULT CreateShow(HWND window) {
+  Show = ShowState{};
+  Show.window = window;
+  HDC screen = GetDC(nullptr);
+  Show.colourDepth = GetDeviceCaps(screen, PLANES) * GetDeviceCaps(screen, BITSPIXEL);
+  ReleaseDC(nullptr, screen);
+  SeedRandom15(static_cast<uint32_t>(std::time(nullptr)));
+  if (AnotherSaverRuns(window)) {
+    DestroyWindow(window);
+    return 0;
+  }
+  ImgSetProgressCallback(DecodeProgress);
+  ForcedEffect = 0;
+
+  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE));
+  if (SaverInPreview()) {
+    Show.mode = ShowMode::Preview;
+    StartAnimation(instance, kLogoFrames);
+    return 0;
+  }
+
+  LoadSettingsNames(instance);
+  LoadSaverSettings();
+  Show.mode = BuildCatalogue() > 0 ? ShowMode::Slides : ShowMode::NoImages;
+  if (Show.mode == ShowMode::Slides) SetUpRandomPool();
+
+  CurrentPath[0] = '\0';
+  Show.width = GetSystemMetrics(SM_CXSCREEN);
+  Show.height = GetSystemMetrics(SM_CYSCREEN);
+  Show.aspect = static_cast<float>(Show.width) / static_cast<float>(Show.height);
+  CreateBackBuffer(Show.backBuffer, nullptr, Show.width, Show.height);
+  SetUpTarget();
+
+  Show.SlideRevealed = 0;
+  if (Show.mode == ShowMode::Slides) {
+    SetTimer(window, kSlideTimer, 10, nullptr);
+  } else {
+    StartAnimation(instance, kAnimationElements);
+  }
+  return 0;
+}
+
+void DestroyShow() {
+  if (Show.mode == ShowMode::Preview) {
+    KillTimer(Show.window, kAnimationTimer);
+    DeleteAnimationFrames();
+  } else {
+    KillTimer(Show.window, kSlideTimer);
+    // The engine may be inside an effect on this target: it sees the null
+    // back buffer after the check that dispatched this message.
+    Show.target.backBuffer = nullptr;
+    ReleaseBackBuffer(Show.backBuffer);
+    if (Show.mode == ShowMode::NoImages) {
+      KillTimer(Show.window, kAnimationTimer);
+      DeleteAnimationFrames();
+    }
+  }
+  DeletePalettes();
+  ReleaseCatalogue();
+  ImgSetProgressCallback(nullptr);
+  Show.destroyed = true;
+  PostQuitMessage(0);
+}

@@ -1,0 +1,366 @@
+// The slide show in this process: the real host window procedure and
+// controller on a full-screen window under Wine, driven message by message,
+// with the settings in a real ss_pictv.ini and pictures in a real folder.
+// Pixels are read back with GetDIBits.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "effects/random15.h"
+#include "host/host_state.h"
+#include "host/saver_window.h"
+#include "saver/animation.h"
+#include "saver/animation_win.h"
+#include "saver/catalogue.h"
+#include "saver/message_pump.h"
+#include "saver/settings.h"
+#include "saver/show_state.h"
+#include "tests/win32/window_pixels.h"
+
+HostState gHost;
+
+namespace {
+
+using Colour = std::function<COLORREF(int x, int y)>;
+
+// A 24-bit BMP file whose pixel (x, y) has colour(x, y).
+void WriteBmp(const std::string& path, int w, int h, const Colour& colour) {
+  const int stride = (3 * w + 3) / 4 * 4;
+  BITMAPFILEHEADER file = {0x4D42, static_cast<DWORD>(54 + stride * h), 0, 0, 54};
+  BITMAPINFOHEADER info = {40, w, h, 1, 24, BI_RGB, static_cast<DWORD>(stride * h), 0, 0, 0, 0};
+  std::vector<uint8_t> rows(static_cast<size_t>(stride) * h);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = &rows[static_cast<size_t>(h - 1 - y) * stride];
+    for (int x = 0; x < w; ++x) {
+      const COLORREF c = colour(x, y);
+      row[3 * x] = GetBValue(c);
+      row[3 * x + 1] = GetGValue(c);
+      row[3 * x + 2] = GetRValue(c);
+    }
+  }
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(out, nullptr) << path;
+  std::fwrite(&file, sizeof file, 1, out);
+  std::fwrite(&info, sizeof info, 1, out);
+  std::fwrite(rows.data(), 1, rows.size(), out);
+  std::fclose(out);
+}
+
+COLORREF Pattern(int x, int y) { return RGB((x * 7) & 0xFF, (y * 5) & 0xFF, (x + 2 * y) & 0xFF); }
+
+class SlideShowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    folder_ = std::string(temp) + "pictavo-show-" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(folder_.c_str(), nullptr);
+    char windows[MAX_PATH];
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    ini_ = std::string(windows) + "\\ss_pictv.ini";
+    gHost = HostState{};
+    gHost.instance = GetModuleHandleA(nullptr);
+    QuitFlag = 0;
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = SaverWindowProc;
+    windowClass.hInstance = gHost.instance;
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    windowClass.lpszClassName = kSaverClassName;
+    RegisterClassA(&windowClass);
+  }
+
+  void TearDown() override {
+    CloseSaver();
+    for (const std::string& file : files_) DeleteFileA(file.c_str());
+    SetCurrentDirectoryA("C:\\");
+    RemoveDirectoryA(folder_.c_str());
+    DeleteFileA(ini_.c_str());
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, "ss_pictv.ini");
+  }
+
+  // Ends the saver window and its parent; the destruction posts a quit,
+  // which must not reach the next run.
+  void CloseSaver() {
+    if (IsWindow(window_)) DestroyWindow(window_);
+    if (IsWindow(parent_)) DestroyWindow(parent_);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message != WM_QUIT) DispatchMessageA(&message);
+    }
+    QuitFlag = 0;
+  }
+
+  std::string Picture(const char* name, int w, int h, const Colour& colour = Pattern) {
+    std::string path = folder_ + "\\" + name;
+    WriteBmp(path, w, h, colour);
+    files_.push_back(path);
+    return path;
+  }
+
+  void Garbage(const char* name) {
+    std::string path = folder_ + "\\" + name;
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    std::fputs("this is no picture at all", out);
+    std::fclose(out);
+    files_.push_back(path);
+  }
+
+  // A fresh settings file: the picture folder, one effect (1, which draws
+  // no random numbers of its own) and the given keys.
+  void WriteSettings(std::vector<std::pair<const char*, const char*>> keys) {
+    DeleteFileA(ini_.c_str());
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, "ss_pictv.ini");
+    auto put = [](const char* key, const char* value) {
+      WritePrivateProfileStringA("pictavo", key, value, "ss_pictv.ini");
+    };
+    put("dir", folder_.c_str());
+    put("random", "0");
+    put("mousemove", "0");
+    for (int n = 1; n <= 40; ++n) put(("enable" + std::to_string(n)).c_str(), n == 1 ? "1" : "0");
+    for (const auto& key : keys) put(key.first, key.second);
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, "ss_pictv.ini");
+  }
+
+  void StartFullScreen() {
+    window_ = CreateWindowExA(WS_EX_TOPMOST, kSaverClassName, "Screen Saver",
+                              WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, Width(), Height(),
+                              nullptr, nullptr, gHost.instance, nullptr);
+    gHost.mainWindow = window_;
+    ASSERT_NE(window_, nullptr);
+  }
+
+  static int Width() { return GetSystemMetrics(SM_CXSCREEN); }
+  static int Height() { return GetSystemMetrics(SM_CYSCREEN); }
+
+  // Dispatches this thread's messages until done() holds, the quit message
+  // arrives or timeoutMs passes; around() dispatches each one itself.
+  bool Run(const std::function<bool()>& done, DWORD timeoutMs,
+           const std::function<void(MSG&, const std::function<void()>&)>& around = {}) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+      MSG message;
+      if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) return done();
+        auto dispatch = [&message] {
+          TranslateMessage(&message);
+          DispatchMessageA(&message);
+        };
+        if (around) {
+          around(message, dispatch);
+        } else {
+          dispatch();
+        }
+      } else {
+        if (GetTickCount() - start > timeoutMs) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+      }
+    }
+    return true;
+  }
+
+  bool IsSlideTick(const MSG& message) const {
+    return message.message == WM_TIMER && message.hwnd == window_ && message.wParam == kSlideTimer;
+  }
+
+  std::string folder_;
+  std::string ini_;
+  std::vector<std::string> files_;
+  HWND window_ = nullptr;
+  HWND parent_ = nullptr;
+};
+
+TEST_F(SlideShowTest, AWipePrecedesEverySlideButTheFirstWhenClearscreenIsOne) {
+  Picture("a.bmp", 64, 48);
+  Picture("b.bmp", 48, 64);
+  // Every reveal and every wipe draws its effect: one Random15 draw each.
+  for (const char* clearscreen : {"1", "0"}) {
+    WriteSettings({{"clearscreen", clearscreen}, {"speed", "10"}});
+    StartFullScreen();
+    std::vector<uint64_t> draws;
+    ASSERT_TRUE(Run([&] { return draws.size() == 4; }, 20000, [&](MSG& message, const std::function<void()>& dispatch) {
+      const bool tick = IsSlideTick(message);
+      const uint64_t before = Random15Draws();
+      dispatch();
+      if (tick) draws.push_back(Random15Draws() - before);
+    }));
+    const std::vector<uint64_t> expected =
+        clearscreen[0] == '1' ? std::vector<uint64_t>{1, 2, 2, 2} : std::vector<uint64_t>{1, 1, 1, 1};
+    EXPECT_EQ(draws, expected) << "clearscreen " << clearscreen;
+    EXPECT_EQ(Show.SlideRevealed, 1);
+    CloseSaver();
+  }
+}
+
+TEST_F(SlideShowTest, AFolderWhoseFilesAllFailStaysBlackWhileTheTimerGoesOn) {
+  Garbage("broken.jpg");
+  Garbage("broken.bmp");
+  WriteSettings({{"clearscreen", "1"}, {"speed", "20"}});
+  StartFullScreen();
+  const uint64_t before = Random15Draws();
+  int ticks = 0;
+  ASSERT_TRUE(Run([&] { return ticks == 6; }, 20000, [&](MSG& message, const std::function<void()>& dispatch) {
+    ticks += IsSlideTick(message);
+    dispatch();
+  }));
+  EXPECT_EQ(Random15Draws(), before) << "no reveal and no wipe";
+  EXPECT_EQ(Show.SlideRevealed, 0);
+  for (COLORREF p : ReadWindowPixels(window_, 0, 0, Width(), Height())) ASSERT_EQ(p, RGB(0, 0, 0));
+}
+
+TEST_F(SlideShowTest, InteractiveInputDuringAChangeIsConsumedAndLaterInputAdvances) {
+  Picture("a.bmp", 32, 32);
+  Picture("b.bmp", 32, 32);
+  Picture("c.bmp", 32, 32);
+  WriteSettings({{"interactive", "1"}, {"speed", "10"}});
+  StartFullScreen();
+  // The key and the click reach the window from the first change's pumps.
+  bool changed = false;
+  ASSERT_TRUE(Run([&] { return changed; }, 10000, [&](MSG& message, const std::function<void()>& dispatch) {
+    if (IsSlideTick(message)) {
+      PostMessageA(window_, WM_KEYDOWN, VK_SPACE, 0);
+      PostMessageA(window_, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+      dispatch();
+      changed = true;
+    } else {
+      dispatch();
+    }
+  }));
+  EXPECT_EQ(Catalogue.cursor, 1) << "one picture picked";
+  EXPECT_TRUE(IsWindow(window_));
+
+  // Between changes a key and a click advance, the mouse is ignored, and no
+  // timer brings slides any more.
+  SendMessageA(window_, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(Catalogue.cursor, 2);
+  SendMessageA(window_, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  EXPECT_EQ(Catalogue.cursor, 0) << "wrapped after the third";
+  EXPECT_EQ(SendMessageA(window_, WM_MOUSEMOVE, 0, MAKELPARAM(500, 500)), 0);
+  Run([] { return false; }, 300);
+  EXPECT_EQ(Catalogue.cursor, 0);
+  EXPECT_TRUE(IsWindow(window_));
+
+  PostMessageA(window_, WM_KEYDOWN, VK_ESCAPE, 0);
+  Run([&] { return !IsWindow(window_); }, 5000);
+  EXPECT_FALSE(IsWindow(window_));
+}
+
+// Where a close dispatched by a pump arrives: at pump call `offset` (from 0)
+// after the start of a slide change, after its decode or after its resample.
+enum class After { kStart, kDecode, kResample };
+struct ClosePoint {
+  const char* phase;
+  int change;  // 1 or 2: the second change starts with its wipe
+  After after;
+  int offset;
+};
+
+class CloseDuringAChange : public SlideShowTest, public ::testing::WithParamInterface<ClosePoint> {};
+
+TEST_P(CloseDuringAChange, ReleasesEverythingOnceAndTheChangeTouchesNothingAfterwards) {
+  const ClosePoint& point = GetParam();
+  // A 16 x 16 picture decodes in 16 reports and is enlarged to the screen's
+  // height in Height() more; effect 7 checks at every row of tiles, nine
+  // times on a 768-pixel screen.
+  Picture("a.bmp", 16, 16);
+  WriteSettings({{"clearscreen", "1"}, {"speed", "10"}, {"enable1", "0"}, {"enable7", "1"}});
+  StartFullScreen();
+  const int bases[] = {0, 16, 16 + Height()};
+  const int pumps = bases[static_cast<int>(point.after)] + point.offset;
+  int changes = 0;
+  Run([&] { return !IsWindow(window_); }, 30000, [&](MSG& message, const std::function<void()>& dispatch) {
+    if (IsSlideTick(message) && ++changes == point.change) {
+      for (int i = 0; i < pumps; ++i) PostMessageA(window_, WM_NULL, 0, 0);
+      PostMessageA(window_, WM_CLOSE, 0, 0);
+    }
+    dispatch();
+  });
+  EXPECT_FALSE(IsWindow(window_)) << point.phase;
+  EXPECT_EQ(changes, point.change) << point.phase << ": no change after the close";
+  EXPECT_TRUE(Show.destroyed);
+  EXPECT_FALSE(Show.changing);
+  EXPECT_EQ(Show.target.backBuffer, nullptr);
+  EXPECT_EQ(Show.backBuffer.dc, nullptr);
+  EXPECT_EQ(Show.backBuffer.bitmap, nullptr);
+  EXPECT_EQ(Show.slidePalette, nullptr);
+  EXPECT_EQ(Show.nextPalette, nullptr);
+  EXPECT_EQ(Catalogue.count, 0);
+  EXPECT_EQ(Catalogue.pool, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, CloseDuringAChange,
+                         ::testing::Values(ClosePoint{"decode", 1, After::kStart, 0},
+                                           ClosePoint{"last row of the decode", 1, After::kStart, 15},
+                                           ClosePoint{"resample", 1, After::kDecode, 100},
+                                           ClosePoint{"last row of the resample", 1, After::kResample, -1},
+                                           ClosePoint{"reveal", 1, After::kResample, 2},
+                                           ClosePoint{"wipe", 2, After::kResample, 0},
+                                           ClosePoint{"reveal after the wipe", 2, After::kResample, 11}),
+                         [](const ::testing::TestParamInfo<ClosePoint>& info) {
+                           std::string name = info.param.phase;
+                           for (char& ch : name) {
+                             if (ch == ' ') ch = '_';
+                           }
+                           return name;
+                         });
+
+// The pixels of bitmap resource `number` as the saver draws them.
+std::vector<COLORREF> FramePixels(int number, HWND window, int* w, int* h) {
+  HBITMAP frame = LoadResourceBitmap(GetModuleHandleA(nullptr), number, window);
+  BITMAP size = {};
+  GetObjectA(frame, sizeof size, &size);
+  *w = size.bmWidth;
+  *h = size.bmHeight;
+  std::vector<COLORREF> pixels = ReadBitmapPixels(frame, *w, *h);
+  DeleteObject(frame);
+  return pixels;
+}
+
+TEST_F(SlideShowTest, ThePreviewDrawsTheLogoAtItsPlaceAndReadsNoSettings) {
+  Picture("a.bmp", 32, 32);
+  WriteSettings({{"speed", "1234"}});
+  parent_ = CreateWindowExA(0, "STATIC", "parent", WS_POPUP | WS_VISIBLE, 0, 0, 152, 112, nullptr, nullptr,
+                            gHost.instance, nullptr);
+  Settings.speed = -7;
+  gHost.preview = true;
+  window_ = CreateWindowExA(0, kSaverClassName, "Preview", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 152, 112,
+                            parent_, nullptr, gHost.instance, nullptr);
+  ASSERT_NE(window_, nullptr);
+  EXPECT_EQ(Show.mode, ShowMode::Preview);
+  EXPECT_EQ(Settings.speed, -7) << "the settings file was read";
+  EXPECT_EQ(Catalogue.count, 0) << "a catalogue was built";
+  EXPECT_EQ(Show.frameCount, kLogoFrames);
+
+  SendMessageA(window_, WM_TIMER, kAnimationTimer, 0);
+  int w, h;
+  const std::vector<COLORREF> logo = FramePixels(1, window_, &w, &h);
+  EXPECT_EQ(ReadWindowPixels(window_, 0, 28, w, h), logo);
+  for (COLORREF p : ReadWindowPixels(window_, 0, 0, 152, 28)) ASSERT_EQ(p, RGB(0, 0, 0));
+}
+
+TEST_F(SlideShowTest, WithoutPicturesTheLogoTurnsAboveTheCaptionAndAKeyEndsEvenIfInteractive) {
+  WriteSettings({{"interactive", "1"}});
+  StartFullScreen();
+  EXPECT_EQ(Show.mode, ShowMode::NoImages);
+  EXPECT_EQ(Settings.interactive, 0);
+  EXPECT_EQ(Show.frameCount, kAnimationElements);
+
+  int w, h, cw, ch;
+  const std::vector<COLORREF> caption = FramePixels(11, window_, &cw, &ch);
+  for (int frame = 1; frame <= 3; ++frame) {
+    SendMessageA(window_, WM_TIMER, kAnimationTimer, 0);
+    const std::vector<COLORREF> logo = FramePixels(frame, window_, &w, &h);
+    EXPECT_EQ(ReadWindowPixels(window_, Width() / 2 - 75, Height() / 3 - 26, w, h), logo) << "frame " << frame;
+    EXPECT_EQ(ReadWindowPixels(window_, Width() / 2 - 119, Height() / 3 + 44, cw, ch), caption);
+  }
+  PostMessageA(window_, WM_KEYDOWN, 'A', 0);
+  Run([&] { return !IsWindow(window_); }, 5000);
+  EXPECT_FALSE(IsWindow(window_));
+}
+
+}  // namespace
