@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "imagelib/imagelib.h"
 #include "tests/unit/jpeg_fixture.h"
@@ -160,6 +162,40 @@ TEST(JpegReader, AnAbortAfterTheFirstRowLeavesOnlyThatRow) {
   ASSERT_TRUE(d.buffer);
   ExpectNear(Bytes(d.pixels.begin(), d.pixels.begin() + 24), Bytes(24, 255), 1, "row 0");
   EXPECT_EQ(Bytes(d.pixels.begin() + 24, d.pixels.end()), Bytes(7 * 24, 0));
+}
+
+std::vector<std::pair<int32_t, int32_t>> gReports;
+int32_t gStopAt = -1;  // the report that stops the decode, or -1
+int32_t Record(int32_t done, int32_t total) {
+  gReports.push_back({done, total});
+  return static_cast<int32_t>(gReports.size()) - 1 == gStopAt ? 0 : 1;
+}
+
+TEST(JpegReader, AProgressiveFileReportsWhileItsScansAreReadAndCanBeStoppedThere) {
+  JpegSpec spec;
+  spec.width = 40;
+  spec.height = 24;
+  spec.progressive = true;
+  const Bytes file = EncodeJpeg(spec, Flat(40, 24, {200, 100, 50}));
+  ImgSetProgressCallback(Record);
+  gReports.clear();
+  gStopAt = -1;
+  Decoded whole = DecodeJpeg(file);
+  const size_t reports = gReports.size();
+  // The rows still report as before, after the reports of the input pass.
+  ASSERT_GT(reports, 24u);
+  for (int32_t row = 0; row < 24; ++row) {
+    EXPECT_EQ(gReports[reports - 24 + row], std::make_pair(row, 24)) << "row " << row;
+  }
+  // Stopped while the scans are read: no picture at all.
+  gReports.clear();
+  gStopAt = 0;
+  Decoded stopped = DecodeJpeg(file);
+  ImgSetProgressCallback(nullptr);
+  EXPECT_EQ(whole.error, 0);
+  EXPECT_EQ(stopped.error, 14);
+  EXPECT_FALSE(stopped.buffer);
+  EXPECT_EQ(gReports.size(), 1u);
 }
 
 }  // namespace

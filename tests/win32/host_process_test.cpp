@@ -171,6 +171,25 @@ TEST(FullScreen, ActivatingAnotherWindowClosesTheSaver) {
   EXPECT_EQ(saver.WaitExit(kExitMs), 0u);
 }
 
+// After the test above: that one needs a test process that has not made a
+// window yet, or Wine leaves the saver active.
+TEST(FullScreen, ASaverWindowTitledPictavoMakesTheNewSaverEndAtOnce) {
+  // A window of the saver's class with that title, as this test's own.
+  WNDCLASSA windowClass = {};
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = "WindowsScreenSaverClass";
+  ASSERT_TRUE(RegisterClassA(&windowClass));
+  HWND other = CreateWindowExA(0, windowClass.lpszClassName, "pictavo", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                               windowClass.hInstance, nullptr);
+  SaverProcess saver;
+  ASSERT_TRUE(saver.Start("/s"));
+  EXPECT_EQ(saver.WaitExit(kExitMs), kInvalid) << "the window could not be made";
+  EXPECT_EQ(FindSaverWindow("Screen Saver"), nullptr);
+  DestroyWindow(other);
+  UnregisterClassA(windowClass.lpszClassName, windowClass.hInstance);
+}
+
 class Preview : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Preview, FillsTheParentIgnoresInputAndEndsWithIt) {

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "effects/random15.h"
+#include "imagelib/imagelib.h"
 #include "host/host_state.h"
 #include "host/saver_window.h"
 #include "saver/animation.h"
 #include "saver/animation_win.h"
 #include "saver/catalogue.h"
 #include "saver/message_pump.h"
+#include "saver/prepare_slide.h"
 #include "saver/settings.h"
 #include "saver/show_state.h"
 #include "tests/win32/window_pixels.h"
@@ -197,14 +199,29 @@ TEST_F(SlideShowTest, AWipePrecedesEverySlideButTheFirstWhenClearscreenIsOne) {
   }
 }
 
+// A BMP file header and info header that promise a picture and hold none.
+void WriteBmpHeader(const std::string& path, int w, int h) {
+  BITMAPFILEHEADER file = {0x4D42, 54, 0, 0, 54};
+  BITMAPINFOHEADER info = {40, w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  std::fwrite(&file, sizeof file, 1, out);
+  std::fwrite(&info, sizeof info, 1, out);
+  std::fclose(out);
+}
+
 TEST_F(SlideShowTest, AFolderWhoseFilesAllFailStaysBlackWhileTheTimerGoesOn) {
   Garbage("broken.jpg");
   Garbage("broken.bmp");
+  // Too large for a 32-bit process to hold, and a shape whose fitted height
+  // is 0: skipped like the files that do not decode.
+  WriteBmpHeader(folder_ + "\\huge.bmp", 40000, 20000);
+  files_.push_back(folder_ + "\\huge.bmp");
+  Picture("thin.bmp", 3000, 2);
   WriteSettings({{"clearscreen", "1"}, {"speed", "20"}});
   StartFullScreen();
   const uint64_t before = Random15Draws();
   int ticks = 0;
-  ASSERT_TRUE(Run([&] { return ticks == 6; }, 20000, [&](MSG& message, const std::function<void()>& dispatch) {
+  ASSERT_TRUE(Run([&] { return ticks == 8; }, 20000, [&](MSG& message, const std::function<void()>& dispatch) {
     ticks += IsSlideTick(message);
     dispatch();
   }));
@@ -361,6 +378,81 @@ TEST_F(SlideShowTest, WithoutPicturesTheLogoTurnsAboveTheCaptionAndAKeyEndsEvenI
   PostMessageA(window_, WM_KEYDOWN, 'A', 0);
   Run([&] { return !IsWindow(window_); }, 5000);
   EXPECT_FALSE(IsWindow(window_));
+}
+
+// On an 8-bit screen, where Wine reports a palette device. Wine maps a
+// device bitmap onto its fixed system palette, so the pixels read back are
+// the device's nearest colours to the quantized picture's.
+TEST_F(SlideShowTest, OnAPaletteDisplayEverySlideIsQuantizedTo236ColoursWithRowsTopDown) {
+  HDC screen = GetDC(nullptr);
+  const int depth = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+  const bool paletteDevice = (GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) != 0;
+  ReleaseDC(nullptr, screen);
+  if (depth > 8) GTEST_SKIP() << "the screen has " << depth << " bits per pixel";
+  EXPECT_TRUE(paletteDevice);
+
+  // Many colours, and a yellow top row that no other row has.
+  const int w = 120, h = 90;
+  const std::string path = Picture("colours.bmp", w, h, [](int x, int y) {
+    return y == 0 ? RGB(255, 255, 0) : RGB((x * 9) & 0xFF, (y * 11) & 0x7F, (x * y) & 0xFF);
+  });
+  const PreparedSlide slide = PrepareSlide(path.c_str(), {nullptr, w, h, float(w) / h, depth, true, true});
+  ASSERT_NE(slide.bitmap, nullptr);
+  ASSERT_NE(slide.palette, nullptr);
+
+  // What the quantizer makes of the same pixels.
+  ImgFile file = ImgOpenFile(path.c_str());
+  int32_t dw, dh;
+  uint8_t* pixels = ImgReadBmp(file, &dw, &dh);
+  ImgCloseFile(file);
+  std::vector<uint8_t> indexes(w * h), table(4 * 236);
+  ASSERT_TRUE(ImgQuantize(pixels, w, h, indexes.data(), 236, table.data()));
+  ImgFreeBuffer(pixels);
+
+  PALETTEENTRY entries[256];
+  ASSERT_EQ(GetPaletteEntries(slide.palette, 0, 256, entries), 236u);
+  for (int i = 0; i < 236; ++i) {
+    EXPECT_EQ(RGB(entries[i].peRed, entries[i].peGreen, entries[i].peBlue),
+              RGB(table[4 * i + 2], table[4 * i + 1], table[4 * i]))
+        << "entry " << i;
+  }
+  const std::vector<COLORREF> shown = ReadBitmapPixels(slide.bitmap, w, h, slide.palette);
+  int distant = 0;
+  for (int i = 0; i < w * h; ++i) {
+    const uint8_t* q = &table[4 * indexes[i]];
+    const int dr = GetRValue(shown[i]) - q[2], dg = GetGValue(shown[i]) - q[1], db = GetBValue(shown[i]) - q[0];
+    distant += dr * dr + dg * dg + db * db > 60 * 60;
+  }
+  EXPECT_EQ(distant, 0) << "pixels far from their quantized colour";
+  for (int x = 0; x < w; ++x) ASSERT_EQ(shown[x], RGB(255, 255, 0)) << "the top row comes first";
+  DeleteObject(slide.bitmap);
+  DeleteObject(slide.palette);
+}
+
+TEST_F(SlideShowTest, OnAPaletteDisplayASlidesPaletteLivesUntilTheNextRevealHasEnded) {
+  HDC screen = GetDC(nullptr);
+  const int depth = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+  ReleaseDC(nullptr, screen);
+  if (depth > 8) GTEST_SKIP() << "the screen has " << depth << " bits per pixel";
+  Picture("a.bmp", 64, 48);
+  Picture("b.bmp", 48, 64, [](int x, int y) { return RGB(255 - x, y, 128); });
+  WriteSettings({{"clearscreen", "1"}, {"speed", "10"}});
+  StartFullScreen();
+  std::vector<HPALETTE> palettes;
+  ASSERT_TRUE(Run([&] { return palettes.size() == 4; }, 20000, [&](MSG& message, const std::function<void()>& dispatch) {
+    const bool tick = IsSlideTick(message);
+    dispatch();
+    if (!tick) return;
+    // The slide just revealed has its palette; the one before it is gone.
+    ASSERT_EQ(GetObjectType(Show.slidePalette), static_cast<DWORD>(OBJ_PAL));
+    EXPECT_EQ(Show.nextPalette, nullptr);
+    if (!palettes.empty()) {
+      EXPECT_EQ(GetObjectType(palettes.back()), 0u) << "slide " << palettes.size();
+    }
+    palettes.push_back(Show.slidePalette);
+  }));
+  CloseSaver();
+  EXPECT_EQ(GetObjectType(palettes.back()), 0u) << "the last one at the window's destruction";
 }
 
 }  // namespace

@@ -6,27 +6,7 @@
 source "$(dirname "$0")/common.sh"
 "$bench_top/compile" >/dev/null
 source "$bench_top/tests/wine/wine-env.sh"
-tree="$BENCH_DATA/tree-100k"
-if [ ! -f "$tree/.complete" ]; then
-  rm -rf "$tree"
-  mkdir -p "$tree"
-  /usr/bin/convert -size 160x120 xc:navy "$tree/seed.jpg"
-  /usr/bin/convert -size 160x120 xc:navy -type TrueColor "BMP3:$tree/seed.bmp"
-  echo text > "$tree/seed.txt"
-  for d in $(seq 400); do
-    folder="$tree/group$((d % 20))/folder$d"
-    mkdir -p "$folder"
-    for f in $(seq 250); do
-      case $((f % 5)) in
-        0 | 1) ln "$tree/seed.jpg" "$folder/picture$f.jpg" ;;
-        2 | 3) ln "$tree/seed.bmp" "$folder/picture$f.bmp" ;;
-        *) ln "$tree/seed.txt" "$folder/note$f.txt" ;;
-      esac
-    done
-  done
-  rm "$tree/seed.jpg" "$tree/seed.bmp" "$tree/seed.txt"
-  touch "$tree/.complete"
-fi
+tree=$(catalogue_tree)
 
 trap 'stop_wineserver; stop_xvfb' EXIT
 start_xvfb

@@ -20,3 +20,31 @@ wallpaper() {
   fi
   echo "$unpacked/$path"
 }
+
+# catalogue_tree: a tree of 100,000 files (400 folders of 250 files: JPEG
+# and BMP files with small valid headers, and text files), made once; prints
+# its path.
+catalogue_tree() {
+  local tree="$BENCH_DATA/tree-100k" d f folder
+  if [ ! -f "$tree/.complete" ]; then
+    rm -rf "$tree"
+    mkdir -p "$tree"
+    /usr/bin/convert -size 160x120 xc:navy "$tree/seed.jpg"
+    /usr/bin/convert -size 160x120 xc:navy -type TrueColor "BMP3:$tree/seed.bmp"
+    echo text > "$tree/seed.txt"
+    for d in $(seq 400); do
+      folder="$tree/group$((d % 20))/folder$d"
+      mkdir -p "$folder"
+      for f in $(seq 250); do
+        case $((f % 5)) in
+          0 | 1) ln "$tree/seed.jpg" "$folder/picture$f.jpg" ;;
+          2 | 3) ln "$tree/seed.bmp" "$folder/picture$f.bmp" ;;
+          *) ln "$tree/seed.txt" "$folder/note$f.txt" ;;
+        esac
+      done
+    done
+    rm "$tree/seed.jpg" "$tree/seed.bmp" "$tree/seed.txt"
+    touch "$tree/.complete"
+  fi
+  echo "$tree"
+}
