@@ -1,10 +1,56 @@
-// Resource numbers shared by the resource script and the code.
+// Resource numbers shared by the resource scripts and the code.
 #pragma once
 
 #define IDS_DESCRIPTION 1
 #define IDS_INI_FILE 1001
 #define IDS_INI_SECTION 1007
 
-#define IDD_CONFIGURE 2003
-
 #define IDI_PICTAVO 1
+
+// The options dialog.
+#define IDD_CONFIGURE 2003
+#define IDC_ENLARGE 110
+#define IDC_REDUCE 111
+#define IDC_CLEARSCREEN 112
+#define IDC_EFFECT_COUNT 113
+#define IDC_MOUSEMOVE 1031
+#define IDC_SHOWFNAME 1032
+#define IDC_INTERACTIVE 1033
+#define IDC_HELP_OPTIONS 1034
+#define IDC_EFFECTS 1000
+#define IDC_INFO 199
+#define IDC_INFO_MAKER 105
+#define IDC_INFO_MAIL 106
+#define IDC_PATH_FRAME 123
+#define IDC_BROWSE 121
+#define IDC_FOLDER 1029
+#define IDC_TEXT_FILE 1030
+#define IDC_DIR 125
+#define IDC_FOUND_LABEL 1028
+#define IDC_FOUND 126
+#define IDC_RECURSE 1010
+#define IDC_RANDOM 1026
+#define IDC_MINSIZE 1020
+#define IDC_MINSIZEX 1003
+#define IDC_MINSIZEY 1004
+#define IDC_JPG 1024
+#define IDC_BMP 1025
+#define IDC_SPEED_FRAME 101
+#define IDC_DELAY_LABEL 103
+#define IDC_DELAY 124
+#define IDC_DELAY_ARROWS 30
+#define IDC_SECONDS 104
+#define IDC_HELP_CONTENTS 1021
+
+// The effects dialog.
+#define IDD_EFFECTS 1012
+#define IDC_PREVIEW 1011
+#define IDC_PREVIEW_FRAME 1016
+#define IDC_SHOW_EFFECT 1012
+#define IDC_EFFECT_NUMBER 127
+#define IDC_EFFECT_ARROWS 31
+#define IDC_ENABLED 1010
+#define IDC_ENABLE_ALL 1017
+#define IDC_DISABLE_ALL 1018
+#define IDC_ENABLED_COUNT 1019
+#define IDC_PREVIEW_PATH 1027

@@ -44,55 +44,55 @@ bool CurrentDirectoryId(DirectoryId* id) {
 
 // Whether the picture passes the minimum-size filter. A file that cannot be
 // opened, or a JPEG whose header cannot be read, has no size to pass it.
-bool LargeEnough(const char* path, FileType type) {
+bool LargeEnough(const char* path, FileType type, const SaverSettings& settings) {
   ImgFile file = ImgOpenFile(path);
   if (!file) return false;
   int32_t width = 0, height = 0, bits = 0;
   const bool read = type == FileType::Jpeg ? ImgGetJpegInfo(file, &width, &height, &bits) != 0
                                            : (ImgGetBmpInfo(file, &width, &height, &bits), true);
   ImgCloseFile(file);
-  return read && width >= Settings.minsizex && height >= Settings.minsizey;
+  return read && width >= settings.minsizex && height >= settings.minsizey;
 }
 
-bool Wanted(const char* name) {
+bool Wanted(const char* name, const SaverSettings& settings) {
   if (std::strlen(name) <= 4) return false;
   switch (FileTypeOf(name)) {
     case FileType::Jpeg:
-      return Settings.jpg == 1;
+      return settings.jpg == 1;
     case FileType::Bmp:
-      return Settings.bmp == 1;
+      return settings.bmp == 1;
     default:
       return false;
   }
 }
 
-void ScanFolder(char (&folder)[259], std::vector<DirectoryId>& ancestors) {
+void ScanFolder(char (&folder)[259], std::vector<DirectoryId>& ancestors, const SaverSettings& settings) {
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA("*.*", &found);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     const char* name = found.cFileName;
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      if (name[0] == '.' || Settings.recurse != 1 || !SetCurrentDirectoryA(name)) continue;
+      if (name[0] == '.' || settings.recurse != 1 || !SetCurrentDirectoryA(name)) continue;
       DirectoryId id;
       const bool known = CurrentDirectoryId(&id);
       bool loop = false;
       for (const DirectoryId& a : ancestors) loop = loop || (known && a == id);
       if (!loop && ReadFolderText(folder)) {
         if (known) ancestors.push_back(id);
-        ScanFolder(folder, ancestors);
+        ScanFolder(folder, ancestors, settings);
         if (known) ancestors.pop_back();
       }
       SetCurrentDirectoryA("..");
       ReadFolderText(folder);
       continue;
     }
-    if (!Wanted(name)) continue;
+    if (!Wanted(name, settings)) continue;
     // A path longer than the current path holds is skipped, never cut into
     // another path.
     const int length = std::snprintf(CurrentPath, kCurrentPathSize, "%s\\%s", folder, name);
     if (length < 0 || length >= kCurrentPathSize) continue;
-    if (Settings.minsize == 1 && !LargeEnough(CurrentPath, FileTypeOf(name))) continue;
+    if (settings.minsize == 1 && !LargeEnough(CurrentPath, FileTypeOf(name), settings)) continue;
     if (!AppendEntry(CurrentPath)) break;
   } while (FindNextFileA(search, &found));
   FindClose(search);
@@ -100,18 +100,18 @@ void ScanFolder(char (&folder)[259], std::vector<DirectoryId>& ancestors) {
 
 }  // namespace
 
-int32_t BuildCatalogue() {
+int32_t BuildCatalogue(const SaverSettings& settings) {
   HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
   ClearEntries();
   char folder[259];
-  if (SetCurrentDirectoryA(Settings.dir) && ReadFolderText(folder)) {
-    if (Settings.useimagelist != 0) {
-      ReadImageList(Settings.imagelist);
+  if (SetCurrentDirectoryA(settings.dir) && ReadFolderText(folder)) {
+    if (settings.useimagelist != 0) {
+      ReadImageList(settings.imagelist);
     } else {
       std::vector<DirectoryId> ancestors;
       DirectoryId top;
       if (CurrentDirectoryId(&top)) ancestors.push_back(top);
-      ScanFolder(folder, ancestors);
+      ScanFolder(folder, ancestors, settings);
     }
     if (Catalogue.count > 0) SortCatalogue();
   }

@@ -3,6 +3,9 @@
 #pragma once
 #include <cstdint>
 
-// Rebuilds the catalogue under the wait cursor and returns its count. The
-// working directory is left at the picture folder when that folder exists.
-int32_t BuildCatalogue();
+#include "saver/settings.h"
+
+// Rebuilds the catalogue from the folder, filters and list file of settings
+// under the wait cursor and returns its count. The working directory is left
+// at the picture folder when that folder exists.
+int32_t BuildCatalogue(const SaverSettings& settings);

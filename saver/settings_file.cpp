@@ -31,19 +31,23 @@ void LoadSettingsNames(HINSTANCE instance) {
   LoadStringA(instance, IDS_INI_SECTION, IniSection, sizeof IniSection);
 }
 
-void LoadSaverSettings() {
+void ReadSaverSettings(SaverSettings& settings) {
   for (int i = 0; i < kIntegerKeyCount; ++i) {
     const IntegerKey& key = kIntegerKeys[i];
-    Settings.*key.field =
+    settings.*key.field =
         static_cast<int32_t>(GetPrivateProfileIntA(IniSection, key.name, key.defaultValue, IniFileName));
   }
-  GetPrivateProfileStringA(IniSection, "imagelist", "", Settings.imagelist, sizeof Settings.imagelist, IniFileName);
-  GetPrivateProfileStringA(IniSection, "dir", "", Settings.dir, sizeof Settings.dir, IniFileName);
+  GetPrivateProfileStringA(IniSection, "imagelist", "", settings.imagelist, sizeof settings.imagelist, IniFileName);
+  GetPrivateProfileStringA(IniSection, "dir", "", settings.dir, sizeof settings.dir, IniFileName);
   for (int n = 1; n <= kEffectFlags; ++n) {
     char name[16];
     EnableKey(n, name);
-    Settings.enable[n] = static_cast<int32_t>(GetPrivateProfileIntA(IniSection, name, 1, IniFileName));
+    settings.enable[n] = static_cast<int32_t>(GetPrivateProfileIntA(IniSection, name, 1, IniFileName));
   }
+}
+
+void LoadSaverSettings() {
+  ReadSaverSettings(Settings);
   DeriveEnabledEffects(Settings, EnabledEffects);
 }
 

@@ -14,8 +14,11 @@ extern char IniSection[40];
 // Loads the file name (string 1001) and the section name (string 1007).
 void LoadSettingsNames(HINSTANCE instance);
 
-// Reads every key into Settings in the order of the table, the 40 enable
-// flags last, then recounts the enabled effects and rebuilds their list.
+// Reads every key into settings in the order of the table, the 40 enable
+// flags last.
+void ReadSaverSettings(SaverSettings& settings);
+// Reads every key into Settings, then recounts the enabled effects and
+// rebuilds their list.
 void LoadSaverSettings();
 
 // Writes the settings back in the options dialog's order; the minimum-size

@@ -78,7 +78,7 @@ LRESULT CreateShow(HWND window) {
 
   LoadSettingsNames(instance);
   LoadSaverSettings();
-  Show.mode = BuildCatalogue() > 0 ? ShowMode::Slides : ShowMode::NoImages;
+  Show.mode = BuildCatalogue(Settings) > 0 ? ShowMode::Slides : ShowMode::NoImages;
   if (Show.mode == ShowMode::Slides) SetUpRandomPool();
 
   CurrentPath[0] = '\0';

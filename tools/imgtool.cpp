@@ -242,7 +242,7 @@ int CatalogueCommand(int argc, char** argv) {
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   LoadSettingsNames(GetModuleHandleA(nullptr));
   LoadSaverSettings();
-  const int32_t count = BuildCatalogue();
+  const int32_t count = BuildCatalogue(Settings);
   std::printf("count %d\n", count);
   for (int32_t i = 0; i < count; ++i) {
     std::fputs(Catalogue.index[i]->path, stdout);
