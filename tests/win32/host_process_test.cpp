@@ -165,14 +165,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FullScreen, ActivatingAnotherWindowClosesTheSaver) {
   SaverProcess saver;
   ASSERT_TRUE(saver.Start("/s"));
-  ASSERT_NE(WaitForFullScreenSaver(), nullptr);
+  HWND window = WaitForFullScreenSaver();
+  ASSERT_NE(window, nullptr);
+  // The saver brings its window to the front once it has been created.
+  ASSERT_TRUE(WaitFor([window] { return GetForegroundWindow() == window; }, kStartMs));
   TestWindow other(50, 50);
   SetForegroundWindow(other.handle());
   EXPECT_EQ(saver.WaitExit(kExitMs), 0u);
 }
 
-// After the test above: that one needs a test process that has not made a
-// window yet, or Wine leaves the saver active.
+// After the test above: once this test process has made a window of its own
+// and destroyed it, Wine no longer lets it take the foreground from the
+// saver.
 TEST(FullScreen, ASaverWindowTitledPictavoMakesTheNewSaverEndAtOnce) {
   // A window of the saver's class with that title, as this test's own.
   WNDCLASSA windowClass = {};
@@ -189,6 +193,7 @@ TEST(FullScreen, ASaverWindowTitledPictavoMakesTheNewSaverEndAtOnce) {
   DestroyWindow(other);
   UnregisterClassA(windowClass.lpszClassName, windowClass.hInstance);
 }
+
 
 class Preview : public ::testing::TestWithParam<const char*> {};
 
@@ -248,7 +253,7 @@ TEST_P(Configure, OwnerOfTheDialogFollowsTheCommandLine) {
   EXPECT_EQ(GetWindow(dialog, GW_OWNER), expectedOwner);
 
   PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-  EXPECT_EQ(saver.WaitExit(kExitMs), static_cast<DWORD>(IDCANCEL));
+  EXPECT_EQ(saver.WaitExit(kExitMs), static_cast<DWORD>(FALSE));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, Configure,

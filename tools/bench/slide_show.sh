@@ -65,9 +65,9 @@ wait "$saver" || true
 echo "the saver after $slides slides: peak resident set (VmHWM) $((peak / 1024)) MiB"
 
 echo
-echo "== 3. Start to the first slide on screen"
+echo "== 3. Start to the first slide on screen (without an effect, so it shows at once)"
 for folder in "$ten" "$tree"; do
-  printf '[pictavo]\r\ndir=%s\r\n' "$(winepath -w "$folder")" > "$ini"
+  { printf '[pictavo]\r\ndir=%s\r\n' "$(winepath -w "$folder")"; echo "$no_effects"; } > "$ini"
   times=()
   for run in 1 2 3 4 5; do
     "$xlatency" lit > "$BENCH_DATA/lit.txt" &
