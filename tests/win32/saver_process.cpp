@@ -62,6 +62,7 @@ namespace {
 
 struct DialogSearch {
   DWORD pid;
+  const char* title;
   HWND found;
 };
 
@@ -69,9 +70,11 @@ BOOL CALLBACK MatchDialog(HWND window, LPARAM param) {
   auto* search = reinterpret_cast<DialogSearch*>(param);
   DWORD pid = 0;
   GetWindowThreadProcessId(window, &pid);
-  char className[16] = {};
+  char className[16] = {}, title[64] = {};
   GetClassNameA(window, className, sizeof className);
-  if (pid == search->pid && lstrcmpA(className, "#32770") == 0 && IsWindowVisible(window)) {
+  GetWindowTextA(window, title, sizeof title);
+  if (pid == search->pid && lstrcmpA(className, "#32770") == 0 && IsWindowVisible(window) &&
+      (!search->title || lstrcmpA(title, search->title) == 0)) {
     search->found = window;
     return FALSE;
   }
@@ -80,8 +83,8 @@ BOOL CALLBACK MatchDialog(HWND window, LPARAM param) {
 
 }  // namespace
 
-HWND FindDialogOf(DWORD pid) {
-  DialogSearch search = {pid, nullptr};
+HWND FindDialogOf(DWORD pid, const char* title) {
+  DialogSearch search = {pid, title, nullptr};
   EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }

@@ -35,4 +35,5 @@ void PumpFor(DWORD ms);
 // A window of the saver's class with the given title (owned by pid when pid
 // is not 0), searched among top-level windows or the children of parent.
 HWND FindSaverWindow(const char* title, HWND parent = nullptr);
-HWND FindDialogOf(DWORD pid);
+// A visible dialog of process pid, with the given title when there is one.
+HWND FindDialogOf(DWORD pid, const char* title = nullptr);

@@ -22,38 +22,12 @@
 #include "saver/prepare_slide.h"
 #include "saver/settings.h"
 #include "saver/show_state.h"
+#include "tests/win32/test_pictures.h"
 #include "tests/win32/window_pixels.h"
 
 HostState gHost;
 
 namespace {
-
-using Colour = std::function<COLORREF(int x, int y)>;
-
-// A 24-bit BMP file whose pixel (x, y) has colour(x, y).
-void WriteBmp(const std::string& path, int w, int h, const Colour& colour) {
-  const int stride = (3 * w + 3) / 4 * 4;
-  BITMAPFILEHEADER file = {0x4D42, static_cast<DWORD>(54 + stride * h), 0, 0, 54};
-  BITMAPINFOHEADER info = {40, w, h, 1, 24, BI_RGB, static_cast<DWORD>(stride * h), 0, 0, 0, 0};
-  std::vector<uint8_t> rows(static_cast<size_t>(stride) * h);
-  for (int y = 0; y < h; ++y) {
-    uint8_t* row = &rows[static_cast<size_t>(h - 1 - y) * stride];
-    for (int x = 0; x < w; ++x) {
-      const COLORREF c = colour(x, y);
-      row[3 * x] = GetBValue(c);
-      row[3 * x + 1] = GetGValue(c);
-      row[3 * x + 2] = GetRValue(c);
-    }
-  }
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(out, nullptr) << path;
-  std::fwrite(&file, sizeof file, 1, out);
-  std::fwrite(&info, sizeof info, 1, out);
-  std::fwrite(rows.data(), 1, rows.size(), out);
-  std::fclose(out);
-}
-
-COLORREF Pattern(int x, int y) { return RGB((x * 7) & 0xFF, (y * 5) & 0xFF, (x + 2 * y) & 0xFF); }
 
 class SlideShowTest : public ::testing::Test {
  protected:
@@ -100,7 +74,7 @@ class SlideShowTest : public ::testing::Test {
 
   std::string Picture(const char* name, int w, int h, const Colour& colour = Pattern) {
     std::string path = folder_ + "\\" + name;
-    WriteBmp(path, w, h, colour);
+    EXPECT_TRUE(WriteBmp(path, w, h, colour)) << path;
     files_.push_back(path);
     return path;
   }
