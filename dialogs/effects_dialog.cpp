@@ -95,6 +95,9 @@ BOOL Open(HWND dialog) {
 // effect. An empty catalogue (a recount may have emptied it) leaves the
 // preview as it is.
 void PreviewEffect() {
+  // Paints still due on the dialog would otherwise come in through the
+  // effect's message checks and cover what the effect has drawn.
+  RedrawWindow(Effects.dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
   RECT outer;
   GetWindowRect(Effects.preview, &outer);

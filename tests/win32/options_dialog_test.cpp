@@ -3,11 +3,13 @@
 // with WM_SETTEXT, arrows sent as WM_VSCROLL. The settings file is read back
 // after OK.
 #include <windows.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -94,6 +96,11 @@ class OptionsDialogTest : public ::testing::Test {
 
   void TearDown() override {
     if (saver_.Running()) {
+      // The effects dialog first: the options dialog ends only after it.
+      if (HWND effects = FindDialogOf(saver_.Id(), kEffectsTitle)) {
+        PostMessageA(effects, WM_COMMAND, IDCANCEL, 0);
+        WaitFor([effects] { return !IsWindow(effects); }, kWaitMs);
+      }
       PostMessageA(dialog_, WM_COMMAND, IDCANCEL, 0);
       saver_.WaitExit(kWaitMs);
     }
@@ -427,16 +434,22 @@ TEST_F(OptionsDialogTest, ThePreviewShowsThePictureFittedAndCentredOnBlackWithIt
   GetWindowRect(Item(IDC_PREVIEW, effects), &area);
   ASSERT_EQ(area.right - area.left, 480);
   ASSERT_EQ(area.bottom - area.top, 360);
-  const std::vector<COLORREF> shown = ReadWindowPixels(nullptr, area.left, area.top, 480, 360);
-  int white = 0, wrong = 0;
-  for (int i = 0; i < 480 * 360; ++i) {
-    if (i < 480 * 20) {
-      white += shown[i] == RGB(255, 255, 255);
-    } else if (shown[i] != expected[i] && wrong++ < 3) {
-      ADD_FAILURE() << "preview pixel (" << i % 480 << ", " << i / 480 << ")";
+  // The screen catches up with the dialog's drawing a moment later.
+  int white = 0, wrong = 0, first = -1;
+  EXPECT_TRUE(WaitFor([&] {
+    const std::vector<COLORREF> shown = ReadWindowPixels(nullptr, area.left, area.top, 480, 360);
+    white = wrong = 0;
+    first = -1;
+    for (int i = 0; i < 480 * 360; ++i) {
+      if (i < 480 * 20) {
+        white += shown[i] == RGB(255, 255, 255);
+      } else if (shown[i] != expected[i] && wrong++ == 0) {
+        first = i;
+      }
     }
-  }
-  EXPECT_GT(white, 30) << "the caption bar's letters";
+    return wrong == 0 && white > 30;
+  }, kWaitMs)) << wrong << " pixels differ from the fitted picture, the first at (" << first % 480 << ", "
+               << first / 480 << "); " << white << " white pixels in the caption bar";
 }
 
 // The WinHelp viewer's window, as a stand-in of this process: it records what
@@ -486,6 +499,294 @@ TEST_F(OptionsDialogTest, TheHelpButtonsAskTheViewerForTheContentsAndTheOptionsK
   EXPECT_EQ(gHelpRequests[1].command, static_cast<UINT>(HELP_KEY));
   EXPECT_EQ(gHelpRequests[1].file, file);
   EXPECT_EQ(gHelpRequests[1].keyword, "Options");
+}
+
+// The dialogs' controls as their tables give them, in dialog units, in the
+// order the dialogs make them.
+enum class Kind { kGroup, kCheck, kPush, kDefaultPush, kHiddenRadio, kText, kEdit, kDigits, kDisabledDigits, kArrows,
+                  kBlackRect, kBlackFrame };
+
+struct ControlSpec {
+  int id;
+  Kind kind;
+  const char* text;  // null: set at run time
+  RECT units;        // x, y, width, height
+};
+
+const ControlSpec kOptionsControls[] = {
+    {-1, Kind::kGroup, "Options", {6, 5, 132, 82}},
+    {110, Kind::kCheck, "Enlarge small images to screensize", {10, 20, 125, 8}},
+    {111, Kind::kCheck, "Reduce big images to screensize", {10, 30, 125, 8}},
+    {112, Kind::kCheck, "Clear screen", {10, 40, 110, 8}},
+    {1031, Kind::kCheck, "Wake on mouse movement", {10, 50, 119, 10}},
+    {1032, Kind::kCheck, "Show filenames", {10, 60, 120, 10}},
+    {1033, Kind::kCheck, "Interactive mode", {10, 70, 67, 10}},
+    {1034, Kind::kPush, "Help", {85, 70, 27, 9}},
+    {-1, Kind::kGroup, "Effects", {5, 92, 132, 45}},
+    {1000, Kind::kPush, "Enable/Disable effects", {11, 106, 88, 14}},
+    {113, Kind::kText, nullptr, {11, 124, 88, 10}},
+    {199, Kind::kGroup, "Info", {5, 143, 132, 53}},
+    {105, Kind::kText, nullptr, {11, 156, 110, 8}},
+    {106, Kind::kText, nullptr, {11, 167, 111, 8}},
+    {-1, Kind::kText, nullptr, {11, 178, 113, 8}},
+    {123, Kind::kGroup, "Path to image files", {145, 5, 162, 132}},
+    {121, Kind::kPush, "Browse", {153, 22, 39, 14}},
+    {1029, Kind::kHiddenRadio, "Folder", {199, 25, 39, 10}},
+    {1030, Kind::kHiddenRadio, "Text file", {250, 25, 40, 10}},
+    {125, Kind::kEdit, nullptr, {153, 41, 150, 12}},
+    {1028, Kind::kText, "Image files found :", {153, 57, 58, 11}},
+    {126, Kind::kText, nullptr, {213, 57, 41, 11}},
+    {1010, Kind::kCheck, "Recursive", {154, 76, 50, 10}},
+    {1026, Kind::kCheck, "Random", {214, 76, 43, 10}},
+    {1020, Kind::kCheck, "Minimal size", {154, 93, 59, 10}},
+    {-1, Kind::kText, "X :", {216, 95, 10, 8}},
+    {1003, Kind::kDisabledDigits, nullptr, {228, 92, 21, 12}},
+    {-1, Kind::kText, "Y :", {259, 95, 10, 8}},
+    {1004, Kind::kDisabledDigits, nullptr, {269, 92, 21, 12}},
+    {-1, Kind::kText, "Accept :", {154, 111, 27, 8}},
+    {1024, Kind::kCheck, "JPG", {184, 111, 27, 10}},
+    {1025, Kind::kCheck, "BMP", {217, 111, 31, 10}},
+    {101, Kind::kGroup, "Speed", {145, 142, 162, 33}},
+    {103, Kind::kText, "Delay:", {161, 156, 21, 8}},
+    {124, Kind::kDigits, nullptr, {187, 155, 25, 14}},
+    {30, Kind::kArrows, nullptr, {211, 155, 10, 15}},
+    {104, Kind::kText, "Seconds", {227, 156, 34, 8}},
+    {1021, Kind::kPush, "Help", {145, 182, 50, 14}},
+    {1, Kind::kPush, "OK", {201, 182, 50, 14}},
+    {2, Kind::kPush, "Cancel", {257, 182, 50, 14}},
+};
+
+const ControlSpec kEffectsControls[] = {
+    {1011, Kind::kBlackRect, nullptr, {67, 6, 320, 222}},
+    {1016, Kind::kBlackFrame, nullptr, {66, 5, 48, 68}},
+    {1012, Kind::kDefaultPush, "Show effect", {7, 8, 50, 16}},
+    {127, Kind::kDigits, nullptr, {8, 27, 18, 12}},
+    {31, Kind::kArrows, nullptr, {25, 27, 10, 12}},
+    {1010, Kind::kCheck, "Enabled", {8, 42, 42, 10}},
+    {1017, Kind::kPush, "Enable all", {7, 68, 50, 14}},
+    {1018, Kind::kPush, "Disable all", {7, 85, 50, 14}},
+    {1019, Kind::kText, nullptr, {7, 118, 49, 8}},
+    {-1, Kind::kText, "Effects enabled", {7, 130, 51, 8}},
+    {-1, Kind::kGroup, "", {3, 1, 59, 53}},
+    {-1, Kind::kGroup, "", {3, 60, 59, 43}},
+    {-1, Kind::kGroup, "", {3, 109, 59, 34}},
+    {-1, Kind::kBlackFrame, nullptr, {31, 54, 1, 11}},
+    {-1, Kind::kBlackFrame, nullptr, {31, 103, 1, 11}},
+    {2, Kind::kPush, "Done", {7, 213, 50, 15}},
+    {1027, Kind::kText, nullptr, {68, 231, 320, 8}},
+};
+
+// Whether a control of the given class and style is of the kind.
+bool IsKind(Kind kind, const std::string& className, LONG style) {
+  const LONG button = style & BS_TYPEMASK, fixedStatic = style & SS_TYPEMASK;
+  switch (kind) {
+    case Kind::kGroup: return className == "Button" && button == BS_GROUPBOX;
+    case Kind::kCheck: return className == "Button" && button == BS_CHECKBOX;
+    case Kind::kPush: return className == "Button" && button == BS_PUSHBUTTON;
+    case Kind::kDefaultPush: return className == "Button" && button == BS_DEFPUSHBUTTON;
+    case Kind::kHiddenRadio: return className == "Button" && button == BS_RADIOBUTTON && !(style & WS_VISIBLE);
+    case Kind::kText: return className == "Static" && fixedStatic == SS_LEFT;
+    case Kind::kEdit: return className == "Edit" && (style & ES_AUTOHSCROLL) && !(style & ES_NUMBER);
+    case Kind::kDigits: return className == "Edit" && (style & ES_NUMBER) && !(style & WS_DISABLED);
+    case Kind::kDisabledDigits: return className == "Edit" && (style & ES_NUMBER) && (style & WS_DISABLED);
+    case Kind::kArrows: return className == "ScrollBar" && (style & SBS_VERT);
+    case Kind::kBlackRect: return className == "Static" && fixedStatic == SS_BLACKRECT;
+    case Kind::kBlackFrame: return className == "Static" && fixedStatic == SS_BLACKFRAME && (style & SS_SUNKEN);
+  }
+  return false;
+}
+
+// Compares the dialog's controls, in the order it made them, with the table;
+// `units` converts dialog units for the dialogs' font, and sized[] gives the
+// pixel sizes of controls the dialog resized itself.
+void ExpectControls(HWND dialog, const ControlSpec* specs, size_t count, HWND units,
+                    const std::vector<std::pair<int, SIZE>>& sized = {}) {
+  HWND child = GetWindow(dialog, GW_CHILD);
+  for (size_t i = 0; i < count; ++i, child = GetWindow(child, GW_HWNDNEXT)) {
+    const ControlSpec& spec = specs[i];
+    ASSERT_NE(child, nullptr) << "control " << i;
+    EXPECT_EQ(GetDlgCtrlID(child), spec.id & 0xFFFF) << "control " << i;
+    char className[32] = {};
+    GetClassNameA(child, className, sizeof className);
+    EXPECT_TRUE(IsKind(spec.kind, className, GetWindowLongA(child, GWL_STYLE))) << "control " << i << " " << spec.id;
+    if (spec.text) {
+      char text[64] = {};
+      SendMessageA(child, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+      EXPECT_STREQ(text, spec.text) << "control " << i;
+    }
+    // Position and size are converted apart, as the dialog manager does.
+    RECT mapped = spec.units;
+    MapDialogRect(units, &mapped);
+    RECT expected = {mapped.left, mapped.top, mapped.left + mapped.right, mapped.top + mapped.bottom};
+    for (const auto& resized : sized) {
+      if (resized.first == spec.id) {
+        expected.right = expected.left + resized.second.cx;
+        expected.bottom = expected.top + resized.second.cy;
+      }
+    }
+    RECT actual;
+    GetWindowRect(child, &actual);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&actual), 2);
+    EXPECT_TRUE(EqualRect(&actual, &expected))
+        << "control " << i << " " << spec.id << ": (" << actual.left << ", " << actual.top << ", " << actual.right
+        << ", " << actual.bottom << ") instead of (" << expected.left << ", " << expected.top << ", "
+        << expected.right << ", " << expected.bottom << ")";
+  }
+  EXPECT_EQ(child, nullptr) << "more controls than the table holds";
+}
+
+INT_PTR CALLBACK InertDialog(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+TEST_F(OptionsDialogTest, TheControlsLieWhereTheTablesPutThem) {
+  Open("dir=" + Folder("two", 2) + "\r\n");
+  // Dialog units of the dialogs' font, from a dialog of this process made
+  // from the saver's own template.
+  HMODULE saverFile = LoadLibraryExA(SaverPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(saverFile, nullptr);
+  HWND units = CreateDialogParamA(saverFile, MAKEINTRESOURCEA(IDD_CONFIGURE), nullptr, InertDialog, 0);
+  ASSERT_NE(units, nullptr);
+
+  char caption[64] = {};
+  GetWindowTextA(dialog_, caption, sizeof caption);
+  EXPECT_STREQ(caption, kOptionsTitle);
+  RECT client, size = {0, 0, 312, 202};
+  GetClientRect(dialog_, &client);
+  MapDialogRect(units, &size);
+  EXPECT_TRUE(EqualRect(&client, &size));
+  ExpectControls(dialog_, kOptionsControls, std::size(kOptionsControls), units);
+
+  HWND effects = OpenEffects();
+  ASSERT_NE(effects, nullptr);
+  GetClientRect(effects, &client);
+  size = {0, 0, 394, 241};
+  MapDialogRect(units, &size);
+  EXPECT_TRUE(EqualRect(&client, &size));
+  ExpectControls(effects, kEffectsControls, std::size(kEffectsControls), units,
+                 {{1011, SIZE{480, 360}}, {1016, SIZE{484, 364}}});
+  DestroyWindow(units);
+  FreeLibrary(saverFile);
+}
+
+TEST_F(OptionsDialogTest, ARecountWhileTheEffectsDialogIsOpenNeverLeadsThePreviewAstray) {
+  const std::string two = Folder("two", 2), one = Folder("one", 1), none = Folder("none", 0);
+  Open("dir=" + two + "\r\n");
+  HWND effects = OpenEffects();
+  ASSERT_NE(effects, nullptr);
+  ShowEffect(effects, "1");
+  ShowEffect(effects, "1");
+  EXPECT_EQ(Text(IDC_PREVIEW_PATH, effects), two + "\\picture1.bmp");
+  // The options dialog's recount timer still runs behind the effects dialog.
+  SetText(IDC_DIR, one);
+  ASSERT_TRUE(WaitFor([this] { return Text(IDC_FOUND) == "1"; }, kWaitMs));
+  ShowEffect(effects, "1");
+  EXPECT_EQ(Text(IDC_PREVIEW_PATH, effects), one + "\\picture0.bmp") << "the cursor wraps into the smaller catalogue";
+
+  SetText(IDC_DIR, none);
+  ASSERT_TRUE(WaitFor([this] { return Text(IDC_FOUND) == "0"; }, kWaitMs));
+  RECT area;
+  GetWindowRect(Item(IDC_PREVIEW, effects), &area);
+  const std::vector<COLORREF> before = ReadWindowPixels(nullptr, area.left, area.top, 480, 360);
+  ShowEffect(effects, "1");
+  EXPECT_EQ(Text(IDC_PREVIEW_PATH, effects), one + "\\picture0.bmp");
+  EXPECT_EQ(ReadWindowPixels(nullptr, area.left, area.top, 480, 360), before) << "an empty catalogue shows nothing new";
+}
+
+TEST_F(OptionsDialogTest, DoneDuringAPreviewEndsTheDialogOnceThePreviewHasEnded) {
+  Open("dir=" + Folder("two", 2) + "\r\n");
+  HWND effects = OpenEffects();
+  ASSERT_NE(effects, nullptr);
+  // Effect 26 pauses 10 ms at each of its 49 steps on the preview; "Done"
+  // comes through its first message check.
+  SendMessageA(Item(IDC_EFFECT_NUMBER, effects), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("26"));
+  PostMessageA(Item(IDC_SHOW_EFFECT, effects), BM_CLICK, 0, 0);
+  PostMessageA(effects, WM_COMMAND, IDCANCEL, 0);
+  PumpFor(150);
+  EXPECT_TRUE(IsWindow(effects)) << "the dialog waits for its preview";
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(effects); }, kWaitMs));
+  Close(IDOK);
+}
+
+TEST_F(OptionsDialogTest, AFolderChosenInTheBrowserWithTheKeyboardIsShownAndCounted) {
+  // The browser opens on the desktop; two pictures of the test's own lie
+  // there, beside whatever else the desktop holds.
+  char desktop[MAX_PATH];
+  ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, 0, desktop), S_OK);
+  const std::string mine = std::string(desktop) + "\\pictavo-test-" + std::to_string(GetCurrentProcessId());
+  for (const char* suffix : {"-a.bmp", "-b.bmp"}) {
+    ASSERT_TRUE(WriteBmp(mine + suffix, 20, 20, Pattern));
+    made_.push_back(mine + suffix);
+  }
+  int pictures = 0;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((std::string(desktop) + "\\*.*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = found.cFileName;
+      const std::string tail = name.size() > 4 ? name.substr(name.size() - 4) : "";
+      pictures += !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                  (lstrcmpiA(tail.c_str(), ".bmp") == 0 || lstrcmpiA(tail.c_str(), ".jpg") == 0);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+
+  Open("recurse=0\r\ndir=" + Folder("none", 0) + "\r\n");
+  EXPECT_EQ(Text(IDC_FOUND), "0");
+  PostMessageA(Item(IDC_BROWSE), BM_CLICK, 0, 0);
+  HWND browser = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (browser = FindDialogOf(saver_.Id(), "Browse for Folder")) != nullptr; }, kWaitMs));
+  PumpFor(300);
+  keybd_event(VK_RETURN, 0, 0, 0);
+  keybd_event(VK_RETURN, 0, KEYEVENTF_KEYUP, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(browser); }, kWaitMs)) << "Enter chose the desktop";
+  EXPECT_EQ(Text(IDC_DIR), desktop);
+  EXPECT_TRUE(WaitFor([&] { return Text(IDC_FOUND) == std::to_string(pictures); }, kWaitMs)) << Text(IDC_FOUND);
+}
+
+// A top-level window whose title starts with `prefix`.
+struct TitleSearch {
+  const char* prefix;
+  HWND found;
+};
+
+BOOL CALLBACK MatchTitle(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<TitleSearch*>(param);
+  char title[128] = {};
+  GetWindowTextA(window, title, sizeof title);
+  if (std::string(title).rfind(search->prefix, 0) != 0) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+HWND TopWindowTitled(const char* prefix) {
+  TitleSearch search = {prefix, nullptr};
+  EnumWindows(MatchTitle, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+TEST_F(OptionsDialogTest, TheRealViewerOpensTheInstalledHelpFile) {
+  const std::string installed = WindowsFile("pictavo.hlp");
+  ASSERT_TRUE(CopyFileA(TestProgramPath("..\\..\\bin\\pictavo.hlp").c_str(), installed.c_str(), FALSE));
+  made_.push_back(installed);
+  Open("");
+  PostMessageA(Item(IDC_HELP_CONTENTS), BM_CLICK, 0, 0);
+  // Started by WinHelpA, Wine's viewer names its window "Wine Help"; the
+  // contents topic's heading and paragraphs put dark text on its page (a
+  // file it cannot open shows an error box instead).
+  HWND viewer = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (viewer = TopWindowTitled("Wine Help")) != nullptr; }, kWaitMs));
+  RECT page;
+  GetWindowRect(viewer, &page);
+  int dark = 0;
+  EXPECT_TRUE(WaitFor([&] {
+    dark = 0;
+    for (COLORREF p : ReadWindowPixels(nullptr, page.left, page.top + 60, page.right - page.left, 200)) {
+      dark += GetRValue(p) + GetGValue(p) + GetBValue(p) < 3 * 128;
+    }
+    return dark > 500;
+  }, kWaitMs)) << dark << " dark pixels on the viewer's page";
+  // The viewer stays behind the dialog until it is told to quit.
+  WinHelpA(nullptr, installed.c_str(), HELP_QUIT, 0);
+  WaitFor([] { return FindWindowA("MS_WINHELP", nullptr) == nullptr; }, kWaitMs);
 }
 
 }  // namespace
