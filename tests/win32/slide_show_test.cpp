@@ -18,6 +18,7 @@
 #include "saver/animation.h"
 #include "saver/animation_win.h"
 #include "saver/catalogue.h"
+#include "saver/current_path.h"
 #include "saver/message_pump.h"
 #include "saver/prepare_slide.h"
 #include "saver/settings.h"
@@ -169,6 +170,16 @@ TEST_F(SlideShowTest, AWipePrecedesEverySlideButTheFirstWhenClearscreenIsOne) {
         clearscreen[0] == '1' ? std::vector<uint64_t>{1, 2, 2, 2} : std::vector<uint64_t>{1, 1, 1, 1};
     EXPECT_EQ(draws, expected) << "clearscreen " << clearscreen;
     EXPECT_EQ(Show.SlideRevealed, 1);
+    CloseSaver();
+  }
+}
+
+TEST_F(SlideShowTest, TheCaptionNamesTheSlideOnlyWhenShowfnameIsOne) {
+  Picture("a.bmp", 16, 16);
+  for (const char* showfname : {"1", "2", "0"}) {
+    WriteSettings({{"showfname", showfname}, {"speed", "600000"}});
+    StartFullScreen();
+    EXPECT_EQ(Show.target.caption, showfname[0] == '1' ? CurrentPath : nullptr) << "showfname " << showfname;
     CloseSaver();
   }
 }

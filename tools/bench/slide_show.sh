@@ -7,7 +7,9 @@
 # 2. the peak working set over 100 slides, in slide_timing.exe and in the
 #    real saver (counted by Wine's trace of the display bitmaps it makes);
 # 3. the start: from starting Pictavo.scr /s to the first slide on screen,
-#    with a 10-picture folder and with the 100,000-file tree.
+#    with a 10-picture folder and with the 100,000-file tree;
+# 4. the effects dialog's "Show effect" up to the effect's first copy, for a
+#    24-megapixel photo (Kleiber scaled to 6000 x 4000).
 source "$(dirname "$0")/common.sh"
 "$bench_top/compile" >/dev/null
 for package in libx11-dev libxtst-dev; do
@@ -20,6 +22,8 @@ source "$bench_top/tests/wine/wine-env.sh"
 baseline=$(wallpaper lomiri-wallpapers-20.04 usr/share/backgrounds/Kleiber_by_Lukas_Baubkus.jpg)
 progressive=$(wallpaper mate-backgrounds usr/share/backgrounds/mate/abstract/Elephants_5640x3172.jpg)
 tree=$(catalogue_tree)
+photo24="$BENCH_DATA/kleiber-6000x4000.jpg"
+[ -f "$photo24" ] || /usr/bin/convert "$baseline" -resize '6000x4000!' -quality 92 "$photo24"
 ten="$BENCH_DATA/ten-photos"
 rm -rf "$ten"
 mkdir -p "$ten"
@@ -83,3 +87,7 @@ for folder in "$ten" "$tree"; do
   echo "$(basename "$folder"): $(printf '%s ms  ' "${times[@]}")"
 done
 rm -f "$ini"
+
+echo
+echo "== 4. The effects dialog's preview: Show effect to the first copy (tick to effect)"
+wine "$timing" --target 480 360 0 "$(winepath -w "$photo24")" "$(winepath -w "$photo24")" 2>/dev/null | grep -E 'target|tick'

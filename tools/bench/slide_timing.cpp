@@ -2,13 +2,15 @@
 // and how long it runs without a progress report (the saver can see a close
 // only at a report or a message check).
 //
-//   slide_timing.exe [--slides N] FILE...
+//   slide_timing.exe [--slides N] [--target W H DEPTH] FILE...
 //
 // For each file prints, per phase of the change (decode, resample, display
 // bitmap, compose and copy with effect 0), its time and the longest stretch
 // between two progress reports, then the whole PrepareSlide and the change
 // from the tick to the start of the effect. With --slides N it then shows
 // the files in turn N times and prints the process's peak working set.
+// --target prepares for a W x H area of colour depth DEPTH instead of the
+// screen (the effects dialog's preview is 480 360 0).
 #include <windows.h>
 #include <psapi.h>
 
@@ -87,15 +89,24 @@ const char* BaseName(const char* path) {
 int main(int argc, char** argv) {
   int slides = 0;
   int first = 1;
-  if (argc > 2 && std::strcmp(argv[1], "--slides") == 0) {
-    slides = std::atoi(argv[2]);
-    first = 3;
+  int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN), forcedDepth = -1;
+  for (;;) {
+    if (first + 1 < argc && std::strcmp(argv[first], "--slides") == 0) {
+      slides = std::atoi(argv[first + 1]);
+      first += 2;
+    } else if (first + 3 < argc && std::strcmp(argv[first], "--target") == 0) {
+      w = std::atoi(argv[first + 1]);
+      h = std::atoi(argv[first + 2]);
+      forcedDepth = std::atoi(argv[first + 3]);
+      first += 4;
+    } else {
+      break;
+    }
   }
-  if (first >= argc) {
-    std::fprintf(stderr, "usage: slide_timing.exe [--slides N] FILE...\n");
+  if (first >= argc || w <= 0 || h <= 0) {
+    std::fprintf(stderr, "usage: slide_timing.exe [--slides N] [--target W H DEPTH] FILE...\n");
     return 2;
   }
-  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
   WNDCLASSA windowClass = {};
   windowClass.style = CS_OWNDC;
   windowClass.lpfnWndProc = DefWindowProcA;
@@ -106,7 +117,7 @@ int main(int argc, char** argv) {
   HWND window = CreateWindowExA(WS_EX_TOPMOST, windowClass.lpszClassName, "timing", WS_POPUP | WS_VISIBLE, 0, 0, w, h,
                                 nullptr, nullptr, windowClass.hInstance, nullptr);
   HDC dc = GetDC(window);
-  const int depth = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
+  const int depth = forcedDepth >= 0 ? forcedDepth : GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
   BackBuffer back;
   CreateBackBuffer(back, dc, w, h);
   ReleaseDC(window, dc);
@@ -121,7 +132,7 @@ int main(int argc, char** argv) {
   const SlideTarget slideTarget = {window, w, h, static_cast<float>(w) / static_cast<float>(h), depth, true, true};
   ImgSetProgressCallback(Report);
 
-  std::printf("screen %d x %d, %d bits per pixel\n", w, h, depth);
+  std::printf("target %d x %d, colour depth %d\n", w, h, depth);
   std::printf("%-28s %-22s %9s %11s %8s\n", "file", "phase", "ms", "longest ms", "reports");
   for (int i = first; i < argc; ++i) {
     const char* path = argv[i];
