@@ -137,6 +137,20 @@ struct Decoded {
 
 enum class RleState { Start, RunValue, EscapeCode, Absolute, DeltaX, DeltaY };
 
+// Fills the picture with one colour, a block of 1 MiB at a time with a
+// progress report after each: a small file can claim hundreds of megapixels.
+// False when the report asks to stop.
+bool FillBackground(uint8_t* image, uint64_t bytes, Rgb colour, const ImgOperation& operation, int32_t height) {
+  constexpr uint64_t kBlock = 3 * 349525;  // whole pixels, just under 1 MiB
+  const uint64_t first = std::min(bytes, kBlock);
+  for (uint64_t i = 0; i < first; i += 3) image[i] = colour.red, image[i + 1] = colour.green, image[i + 2] = colour.blue;
+  for (uint64_t done = first; done < bytes; done += kBlock) {
+    if (!operation.Continue(0, height)) return false;
+    std::memcpy(image + done, image, static_cast<size_t>(std::min(kBlock, bytes - done)));
+  }
+  return true;
+}
+
 Decoded ReadRle(ImgFile file, int32_t* width, int32_t* height, const ImgOperation& operation) {
   BmpHeader header;
   if (int32_t error = ReadHeader(file, header)) return {nullptr, error};
@@ -162,12 +176,10 @@ Decoded ReadRle(ImgFile file, int32_t* width, int32_t* height, const ImgOperatio
   }
   // Pixels the data never sets show colour 0; the buffer is already black.
   const Rgb background = table.entries[0];
-  if (background.red || background.green || background.blue) {
-    const size_t rowBytes = 3 * static_cast<size_t>(w);
-    for (size_t i = 0; i < rowBytes; i += 3) {
-      image[i] = background.red, image[i + 1] = background.green, image[i + 2] = background.blue;
-    }
-    for (int32_t r = 1; r < h; ++r) std::memcpy(image + r * rowBytes, image, rowBytes);
+  if ((background.red || background.green || background.blue) &&
+      !FillBackground(image, bytes, background, operation, h)) {
+    PlatformFree(index);
+    return {image, kImgErrAborted};
   }
 
   // y counts output rows from the top; the data begins with the bottom row.

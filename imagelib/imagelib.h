@@ -43,8 +43,9 @@ void ImgSetProgressCallback(ImgProgressCallback callback);
 int32_t ImgGetLastError();
 void ImgSetLastError(int32_t code);
 
-// Opens path for binary reading; null with error 1 or 2 on failure, and the
-// last error left unchanged on success.
+// Opens path for binary reading; null with error 1 or 2 on failure (2 also
+// for a name that opens a device rather than a file on a disk), and the last
+// error left unchanged on success.
 ImgFile ImgOpenFile(const char* path);
 // Closes the handle and returns the position it had reached; 0 and error 5
 // for a null handle.

@@ -28,6 +28,12 @@ ImgFile ImgOpenFile(const char* path) {
     return nullptr;
   }
   if (path && *path) file->stream = std::fopen(path, "rb");
+  // A name like "aux.bmp" or "com1.jpg" opens a device, whose reads can block
+  // for ever: only files on a disk are read.
+  if (file->stream && !PlatformIsDiskFile(file->stream)) {
+    std::fclose(file->stream);
+    file->stream = nullptr;
+  }
   if (!file->stream) {
     PlatformFree(file);
     ImgSetLastError(kImgErrOpen);

@@ -22,6 +22,13 @@
 namespace {
 
 constexpr size_t kInputBufferBytes = 4096;
+// A real progressive file has a dozen scans; thousands of (empty) scans keep
+// libjpeg reading for minutes, so beyond this many the data is corrupt.
+constexpr int kMaxScans = 500;
+// libjpeg's working memory beyond the picture itself: the whole-image
+// coefficient buffers of a progressive file. Claims above this fail at once
+// in both builds, as the 32-bit one could not hold them anyway.
+constexpr long kMaxLibjpegMemory = 1024L * 1024 * 1024;
 
 struct ErrorManager {
   jpeg_error_mgr pub;
@@ -75,6 +82,9 @@ void OutputMessage(j_common_ptr cinfo) {
 void MonitorProgress(j_common_ptr cinfo) {
   auto* monitor = reinterpret_cast<ProgressMonitor*>(cinfo->progress);
   if (!monitor->starting) return;
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
+    longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+  }
   if (!monitor->operation->Continue(static_cast<int32_t>(monitor->pub.pass_counter),
                                     static_cast<int32_t>(monitor->pub.pass_limit))) {
     // Leaves libjpeg the way its fatal errors do.
@@ -186,8 +196,8 @@ struct Decoded {
 };
 
 // Reads the header and starts decompression; error 9 when libjpeg gives up
-// before that point, 14 when the progress callback stops it (the context is
-// then released).
+// before that point or the file has too many scans, 14 when the progress
+// callback stops it (the context is then released).
 int32_t StartDecompression(DecodeContext* context, ImgFile file, const ImgOperation& operation) {
   jpeg_decompress_struct* cinfo = &context->cinfo;
   SetUpErrors(*cinfo, context->error);
@@ -200,6 +210,7 @@ int32_t StartDecompression(DecodeContext* context, ImgFile file, const ImgOperat
     return error;
   }
   jpeg_CreateDecompress(cinfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
+  cinfo->mem->max_memory_to_use = kMaxLibjpegMemory;
   BindSource(cinfo, file);
   jpeg_read_header(cinfo, TRUE);
   cinfo->progress = &context->progress.pub;

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 // The largest buffer the library hands out: what a 32-bit process could hold
 // at most, in both builds, so both refuse the same pictures.
@@ -27,6 +28,10 @@ void PlatformLockInit();
 void PlatformLockDestroy();
 void PlatformLock();
 void PlatformUnlock();
+
+// True when the open stream reads a regular file on a disk, not a device (a
+// serial port, the console, NUL, a pipe) whose reads may block for ever.
+bool PlatformIsDiskFile(std::FILE* stream);
 
 // Diagnostics for developers only (the debugger output on Windows).
 void PlatformDebugOutput(const char* text);

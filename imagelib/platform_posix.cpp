@@ -1,4 +1,5 @@
 #include <pthread.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -42,3 +43,8 @@ void PlatformUnlock() { pthread_mutex_unlock(&gLock); }
 
 // Decoder warnings are for developers; nothing reaches the user natively.
 void PlatformDebugOutput(const char*) {}
+
+bool PlatformIsDiskFile(std::FILE* stream) {
+  struct stat info;
+  return fstat(fileno(stream), &info) == 0 && S_ISREG(info.st_mode);
+}

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <io.h>
+
 #include "imagelib/platform.h"
 
 namespace {
@@ -30,5 +32,9 @@ void PlatformLockInit() { InitializeCriticalSection(&gLock); }
 void PlatformLockDestroy() { DeleteCriticalSection(&gLock); }
 void PlatformLock() { EnterCriticalSection(&gLock); }
 void PlatformUnlock() { LeaveCriticalSection(&gLock); }
+
+bool PlatformIsDiskFile(std::FILE* stream) {
+  return GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)))) == FILE_TYPE_DISK;
+}
 
 void PlatformDebugOutput(const char* text) { OutputDebugStringA(text); }

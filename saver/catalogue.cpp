@@ -20,6 +20,15 @@ int CompareEntries(const void* a, const void* b) {
   return ComparePaths((*static_cast<CatalogueEntry* const*>(a))->path, (*static_cast<CatalogueEntry* const*>(b))->path);
 }
 
+// A position in a pool of `remaining` entries. One draw reaches 32768
+// positions; a larger pool takes two draws as one number of 30 bits, so
+// every position can come.
+int32_t DrawPosition(int32_t remaining) {
+  if (remaining <= 32768) return Random15() % remaining;
+  const int32_t high = Random15();
+  return ((high << 15) | Random15()) % remaining;
+}
+
 void CopyToCurrentPath(const char* path) {
   std::strncpy(CurrentPath, path, kCurrentPathSize - 1);
   CurrentPath[kCurrentPathSize - 1] = '\0';
@@ -119,11 +128,11 @@ void PickRandom() {
   if (Catalogue.poolCount != Catalogue.count) SetUpRandomPool();
   if (Catalogue.remaining <= 0 || !Catalogue.index) return;
   int32_t* pool = Catalogue.pool;
-  int32_t k = Random15() % Catalogue.remaining;
+  int32_t k = DrawPosition(Catalogue.remaining);
   if (Catalogue.count > 1 && Catalogue.remaining == Catalogue.count) {
     for (int redraws = 0; redraws < kMaxRedraws && std::strcmp(Catalogue.index[pool[k]]->path, CurrentPath) == 0;
          ++redraws) {
-      k = Random15() % Catalogue.remaining;
+      k = DrawPosition(Catalogue.remaining);
     }
   }
   CopyToCurrentPath(Catalogue.index[pool[k]]->path);

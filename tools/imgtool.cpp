@@ -23,14 +23,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "imagelib/imagelib.h"
+#include "imagelib/platform.h"
 #include "imagelib/quantizer.h"
 #include "saver/file_type.h"
 #include "saver/fit_to_target.h"
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include "effects/random15.h"
@@ -113,11 +117,28 @@ bool DecodeImage(const char* path, Picture& picture) {
   return true;
 }
 
+// Sizes the buffer to `bytes` of zeros; false, with nothing allocated, when a
+// picture of that size cannot be had (beyond the library's buffer limit or
+// the memory at hand).
+bool Reserve(std::vector<uint8_t>& buffer, uint64_t bytes) {
+  if (bytes > kMaxBufferBytes) return false;
+  try {
+    buffer.resize(static_cast<size_t>(bytes));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 bool WritePpm(const char* path, const uint8_t* pixels, int32_t width, int32_t height) {
   const bool toStdout = std::strcmp(path, "-") == 0;
+#ifdef _WIN32
+  // A text-mode standard output would turn every 0x0A byte into 0D 0A.
+  if (toStdout) _setmode(_fileno(stdout), _O_BINARY);
+#endif
   std::FILE* out = toStdout ? stdout : std::fopen(path, "wb");
   if (!out) return false;
-  const size_t bytes = 3 * static_cast<size_t>(width) * static_cast<size_t>(height);
+  const size_t bytes = 3 * static_cast<size_t>(width) * static_cast<size_t>(height);  // a buffer that exists
   bool ok = std::fprintf(out, "P6\n%d %d\n255\n", width, height) > 0;
   ok = ok && std::fwrite(pixels, 1, bytes, out) == bytes;
   ok = (toStdout ? std::fflush(out) : std::fclose(out)) == 0 && ok;
@@ -193,7 +214,10 @@ int FitCommand(int argc, char** argv) {
   if (!fit.scale) return Finish(argv[5], picture.pixels, picture.width, picture.height, 0);
   // A side that comes out 0 leaves no picture to make.
   if (fit.width <= 0 || fit.height <= 0) return Finish(argv[5], nullptr, 0, 0, kImgErrArgument);
-  std::vector<uint8_t> scaled(3 * static_cast<size_t>(fit.width) * static_cast<size_t>(fit.height));
+  std::vector<uint8_t> scaled;
+  if (!Reserve(scaled, 3 * static_cast<uint64_t>(fit.width) * static_cast<uint64_t>(fit.height))) {
+    return Finish(argv[5], nullptr, 0, 0, kImgErrNoMemory);
+  }
   ImgResample(picture.pixels, picture.width, picture.height, scaled.data(), fit.width, fit.height);
   return Finish(argv[5], scaled.data(), fit.width, fit.height, ImgGetLastError());
 }
@@ -207,7 +231,8 @@ int QuantizeCommand(int argc, char** argv) {
     return Finish(argv[3], picture.pixels, picture.width, picture.height, picture.error);
   }
   const size_t pixels = static_cast<size_t>(picture.width) * picture.height;
-  std::vector<uint8_t> indexes(pixels);
+  std::vector<uint8_t> indexes;
+  if (!Reserve(indexes, pixels)) return Finish(argv[3], nullptr, 0, 0, kImgErrNoMemory);
   uint8_t palette[256 * 4] = {};
   int32_t produced = 0;
   if (!QuantizeWithCount(picture.pixels, picture.width, picture.height, indexes.data(), static_cast<int32_t>(colours),

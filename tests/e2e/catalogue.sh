@@ -96,6 +96,18 @@ T\\pics\\b.bmp
 T\\pics\\topdown.bmp
 T\\pics\\A.JPG" --picks 4
 
+# Names that Windows gives to devices: the size probe must not open the
+# serial port or the printer and wait on it; they are not pictures on a disk.
+mkdir -p "$tree/devices"
+for name in aux.bmp com1.jpg nul.jpg lpt1.bmp con.bmp prn.jpg; do cp "$tree/pics/b.bmp" "$tree/devices/$name"; done
+cp "$tree/pics/b.bmp" "$tree/devices/real.bmp"
+settings "dir=$(winepath -w "$tree/devices")" minsize=1 minsizex=1 minsizey=1
+expected="count 1
+T\\devices\\real.bmp"
+actual=$(timeout 60 wine "$IMGTOOL" catalogue 2>/dev/null | tr -d '\r' | sed "s|$(winepath -w "$tree" | sed 's/\\/\\\\/g')|T|")
+[ "$actual" = "$expected" ] || fail "device names with the minimum size: got
+$actual"
+
 rm -f "$ini"
 expect_catalogue "no settings file: no folder, no pictures" "count 0"
 

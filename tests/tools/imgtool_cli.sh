@@ -28,6 +28,12 @@ expect 0 "127 64 24" info "$work/UPPER.BMP"
 expect 0 "127 -64 8" info "$suite/g/pal8topdown.bmp"
 expect 0 "error 0" decode "$suite/g/rgb24.bmp" "$work/out.ppm"
 [ "$(head -c 14 "$work/out.ppm")" = "$(printf 'P6\n127 64\n255\n')" ] || { echo "FAIL: PPM header"; failures=$((failures + 1)); }
+# "-" writes the same bytes to standard output, in binary mode on Windows too.
+"${tool[@]}" decode "$suite/g/rgb24.bmp" - > "$work/stdout.ppm" 2>/dev/null
+cmp -s -n "$(stat -c %s "$work/out.ppm")" "$work/out.ppm" "$work/stdout.ppm" ||
+  { echo "FAIL: the PPM on standard output differs from the file"; failures=$((failures + 1)); }
+# A fit too large to hold is an error, not a fault.
+expect 1 "error 1" fit 40000 40000 "$suite/g/rgb24.bmp" "$work/big.ppm"
 expect 0 "127 64 0" info "$suite/q/rgb24png.bmp"  # the probe does not validate
 expect 1 "error 6" decode "$suite/q/rgba64.bmp" "$work/out.ppm"
 expect 1 "error 3" decode "$suite/b/shortfile.bmp" "$work/out.ppm"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -110,6 +112,36 @@ TEST(Catalogue, RandomOrderShowsEachPathOncePerCycle) {
     last = CurrentPath;
     EXPECT_EQ(seen.size(), 5u);
   }
+}
+
+TEST(Catalogue, RandomOrderReachesEveryPartOfALargeCatalogue) {
+  // 100,000 paths: one draw would only reach the first 32,768 positions of
+  // the pool, the alphabet's start and end. In the first 3000 picks every
+  // tenth of the catalogue comes up, and each pick of a pool this large
+  // takes two draws.
+  std::vector<std::string> paths;
+  char name[24];
+  for (int i = 0; i < 100000; ++i) {
+    std::snprintf(name, sizeof name, "p%06d.jpg", i);
+    paths.push_back(name);
+  }
+  Build(paths);
+  SeedRandom15(5);
+  std::vector<int> tenths(10);
+  const uint64_t before = Random15Draws();
+  for (int i = 0; i < 3000; ++i) {
+    PickRandom();
+    ++tenths[std::atoi(CurrentPath + 1) / 10000];
+  }
+  EXPECT_EQ(Random15Draws() - before, 6000u);
+  for (int t = 0; t < 10; ++t) EXPECT_GT(tenths[t], 200) << "tenth " << t;
+
+  // Up to 32,768 paths a pick stays one draw.
+  Build(std::vector<std::string>(paths.begin(), paths.begin() + 32768));
+  const uint64_t small = Random15Draws();
+  PickRandom();
+  EXPECT_EQ(Random15Draws() - small, 1u);
+  ReleaseCatalogue();
 }
 
 TEST(Catalogue, SmallCataloguesInRandomOrder) {

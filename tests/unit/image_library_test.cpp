@@ -91,6 +91,45 @@ TEST_F(ProgressTest, AnAbortOnTheFirstReportGivesTheWholeBufferZeroFilled) {
   ImgFreeBuffer(pixels);
 }
 
+TEST_F(ProgressTest, ALargeRleBackgroundIsFilledBetweenReports) {
+  // 2000 x 1000 pixels of colour 0 (red) from an RLE file that ends at once:
+  // about 6 MB to fill before the first data byte.
+  BmpSpec spec;
+  spec.width = 2000;
+  spec.height = 1000;
+  spec.bitsPerPixel = 8;
+  spec.compression = 1;
+  spec.palette = {0xFF0000, 0x00FF00};
+  spec.coloursUsed = 2;
+  TempFile temp(MakeBmp(spec, {0, 1}));
+  int32_t w, h;
+  uint8_t* pixels = Decode(temp, &w, &h);
+  EXPECT_EQ(ImgGetLastError(), 0);
+  EXPECT_GE(gCalls.size(), 5u) << "reports while filling";
+  ASSERT_NE(pixels, nullptr);
+  const size_t last = 3 * 2000 * 1000 - 3;
+  EXPECT_EQ(Bytes(pixels + last, pixels + last + 3), (Bytes{255, 0, 0}));
+  ImgFreeBuffer(pixels);
+
+  gCalls.clear();
+  gAnswer = 0;
+  ImgFreeBuffer(Decode(temp, &w, &h));
+  EXPECT_EQ(ImgGetLastError(), 14) << "a stop while filling";
+  EXPECT_EQ(gCalls.size(), 1u);
+}
+
+TEST(LibraryState, OnlyFilesOnADiskAreOpened) {
+#ifdef _WIN32
+  // Names the platform gives to devices, whatever the extension.
+  for (const char* device : {"nul.bmp", "NUL", "con", "aux.jpg", "com1.jpg", "lpt1.bmp"}) {
+#else
+  for (const char* device : {"/dev/null", "/dev/zero", "/dev/tty"}) {
+#endif
+    EXPECT_EQ(ImgOpenFile(device), nullptr) << device;
+    EXPECT_EQ(ImgGetLastError(), 2) << device;
+  }
+}
+
 TEST_F(ProgressTest, CallbacksBelongToTheirThread) {
   TempFile temp(SmallBmp());
   std::thread([&] {

@@ -127,19 +127,53 @@ TEST(JpegReader, EmptyAndBrokenFiles) {
   EXPECT_EQ(ImgGetLastError(), 5);
 }
 
-TEST(JpegReader, APictureTooLargeForMemoryIsRefused) {
-  // A baseline file whose frame header claims 65500 x 65500 pixels.
-  JpegSpec spec;
-  Bytes file = EncodeJpeg(spec, Flat(8, 8, {1, 2, 3}));
+// The file with its frame header claiming 65500 x 65500 pixels.
+Bytes Claiming65500(Bytes file) {
   for (size_t i = 0; i + 8 < file.size(); ++i) {
-    if (file[i] == 0xFF && file[i + 1] == 0xC0) {
+    if (file[i] == 0xFF && (file[i + 1] == 0xC0 || file[i + 1] == 0xC2)) {
       file[i + 5] = file[i + 7] = 0xFF;
       file[i + 6] = file[i + 8] = 0xDC;
       break;
     }
   }
-  Decoded d = DecodeJpeg(file);
-  EXPECT_EQ(d.error, 1);
+  return file;
+}
+
+TEST(JpegReader, APictureTooLargeForMemoryIsRefused) {
+  // Baseline: the picture's own buffer is refused (error 1). Progressive:
+  // libjpeg's whole-image coefficient buffers exceed its memory limit before
+  // decoding starts (error 9), in both builds and at once.
+  JpegSpec baseline, progressive;
+  progressive.progressive = true;
+  struct Case {
+    const JpegSpec& spec;
+    int32_t error;
+  };
+  for (const Case& c : {Case{baseline, 1}, Case{progressive, 9}}) {
+    Decoded d = DecodeJpeg(Claiming65500(EncodeJpeg(c.spec, Flat(8, 8, {1, 2, 3}))));
+    EXPECT_EQ(d.error, c.error) << (c.spec.progressive ? "progressive" : "baseline");
+    EXPECT_FALSE(d.buffer);
+  }
+}
+
+// A progressive greyscale file with `scans` more scans before its end: DC
+// refinement scans of one byte each, which libjpeg reads with a warning.
+Bytes WithExtraScans(int scans) {
+  JpegSpec spec;
+  spec.components = 1;
+  spec.progressive = true;
+  Bytes file = EncodeJpeg(spec, Flat(8, 8, {77}));
+  const Bytes scan = {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x00, 0x10, 0x00};
+  Bytes extra;
+  for (int i = 0; i < scans; ++i) extra.insert(extra.end(), scan.begin(), scan.end());
+  file.insert(file.end() - 2, extra.begin(), extra.end());
+  return file;
+}
+
+TEST(JpegReader, AFileWithThousandsOfScansIsRefusedAsCorrupt) {
+  EXPECT_EQ(DecodeJpeg(WithExtraScans(100)).error, 0);
+  Decoded d = DecodeJpeg(WithExtraScans(3000));
+  EXPECT_EQ(d.error, 9);
   EXPECT_FALSE(d.buffer);
 }
 
