@@ -10,6 +10,7 @@
 #include "saver/catalogue.h"
 #include "saver/current_path.h"
 #include "saver/file_type.h"
+#include "saver/folder_listing.h"
 #include "saver/settings.h"
 
 namespace {
@@ -66,25 +67,31 @@ bool Wanted(const char* name, const SaverSettings& settings) {
   }
 }
 
-void ScanFolder(char (&folder)[259], std::vector<DirectoryId>& ancestors, const SaverSettings& settings) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA("*.*", &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    const char* name = found.cFileName;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      if (name[0] == '.' || settings.recurse != 1 || !SetCurrentDirectoryA(name)) continue;
+void ScanFolder(const char* folder, std::vector<DirectoryId>& ancestors, const SaverSettings& settings) {
+  FolderListing listing;
+  if (!OpenListing(listing)) return;
+  FolderEntry found;
+  while (NextEntry(listing, found)) {
+    const char* name = found.name;
+    if (found.directory) {
+      // The sub-folder's text is built from the name it was entered by: the
+      // platform's own text of it may hold characters the code page lacks.
+      char inner[259];
+      const int length = std::snprintf(inner, sizeof inner, "%s\\%s", folder, name);
+      if (name[0] == '.' || settings.recurse != 1 || length < 0 || length >= static_cast<int>(sizeof inner) ||
+          !SetCurrentDirectoryA(name)) {
+        continue;
+      }
       DirectoryId id;
       const bool known = CurrentDirectoryId(&id);
       bool loop = false;
       for (const DirectoryId& a : ancestors) loop = loop || (known && a == id);
-      if (!loop && ReadFolderText(folder)) {
+      if (!loop) {
         if (known) ancestors.push_back(id);
-        ScanFolder(folder, ancestors, settings);
+        ScanFolder(inner, ancestors, settings);
         if (known) ancestors.pop_back();
       }
       SetCurrentDirectoryA("..");
-      ReadFolderText(folder);
       continue;
     }
     if (!Wanted(name, settings)) continue;
@@ -94,8 +101,8 @@ void ScanFolder(char (&folder)[259], std::vector<DirectoryId>& ancestors, const 
     if (length < 0 || length >= kCurrentPathSize) continue;
     if (settings.minsize == 1 && !LargeEnough(CurrentPath, FileTypeOf(name), settings)) continue;
     if (!AppendEntry(CurrentPath)) break;
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
+  }
+  CloseListing(listing);
 }
 
 }  // namespace

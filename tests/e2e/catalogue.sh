@@ -108,6 +108,28 @@ actual=$(timeout 60 wine "$IMGTOOL" catalogue 2>/dev/null | tr -d '\r' | sed "s|
 [ "$actual" = "$expected" ] || fail "device names with the minimum size: got
 $actual"
 
+# Names the ANSI code page cannot hold: each is listed once, under a name
+# that opens that very file (its 8.3 name), never a best-fit name that opens
+# another file or a name with "?" that opens none. Every picture has a width
+# of its own to tell them apart.
+unicode="$tree/unicode"
+mkdir -p "$unicode/Ünïcode ☃"
+/usr/bin/convert -size 101x10 xc:red "$unicode/Omega.jpg"
+/usr/bin/convert -size 102x10 xc:red "$unicode/Ωmega.jpg"
+/usr/bin/convert -size 103x10 xc:red "$unicode/日本.jpg"
+/usr/bin/convert -size 104x10 xc:red "$unicode/smile 😀.jpg"
+/usr/bin/convert -size 105x10 xc:red "$unicode/Ünïcode ☃/inside.jpg"
+settings "dir=$(winepath -w "$unicode")"
+widths=""
+listed=$(timeout 60 wine "$IMGTOOL" catalogue 2>/dev/null | tr -d '\r' | tail -n +2)
+while IFS= read -r path; do
+  case "$path" in *'?'*) fail "a name with a question mark: $path" ;; esac
+  widths="$widths $(wine "$IMGTOOL" info "$path" 2>/dev/null | tr -d '\r' | cut -d' ' -f1)"
+done <<< "$listed"
+[ "$(echo $widths | tr ' ' '\n' | sort -n | tr '\n' ' ')" = "101 102 103 104 105 " ] ||
+  fail "names the code page lacks: the listed paths open pictures of widths$widths
+$listed"
+
 rm -f "$ini"
 expect_catalogue "no settings file: no folder, no pictures" "count 0"
 
