@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "imagelib/bmp_header.h"
 #include "imagelib/img_file.h"
 #include "imagelib/platform.h"
 #include "imagelib/thread_state.h"
@@ -12,16 +13,6 @@
 namespace {
 
 constexpr int64_t kHeadersEnd = 14 + 40;  // file header and Windows 3 info header
-
-struct BmpHeader {
-  uint32_t pixelOffset;
-  uint32_t headerSize;
-  int32_t width;
-  int32_t height;
-  uint16_t bitsPerPixel;
-  uint32_t compression;
-  uint32_t coloursUsed;
-};
 
 struct Rgb {
   uint8_t red, green, blue;
@@ -77,13 +68,11 @@ int32_t ReadColourTable(ImgFile file, const BmpHeader& header, uint32_t colourCo
   return kImgOk;
 }
 
+// Entries the colour table holds: the colours-used field, else 2^bits; 24 and
+// 32-bit pictures have none.
 uint32_t ColourCount(const BmpHeader& header) {
+  if (header.compression == 0 && header.bitsPerPixel > 16) return 0;
   return header.coloursUsed ? header.coloursUsed : 1u << header.bitsPerPixel;
-}
-
-// Bytes of 3 x width x height; sides below 2^31 keep the product exact.
-uint64_t ImageBytes(int32_t width, int64_t height) {
-  return 3 * static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
 }
 
 // Converts n pixels of a stored row (or of the RLE index buffer) at the given
@@ -151,22 +140,12 @@ bool FillBackground(uint8_t* image, uint64_t bytes, Rgb colour, const ImgOperati
   return true;
 }
 
-Decoded ReadRle(ImgFile file, int32_t* width, int32_t* height, const ImgOperation& operation) {
-  BmpHeader header;
-  if (int32_t error = ReadHeader(file, header)) return {nullptr, error};
-  // The decoder walks rows from the bottom up; it has no meaning for a
-  // height of zero or a top-down layout.
-  if (header.height <= 0) return {nullptr, kImgErrBmpFormat};
-  ColourTable table;
-  if (int32_t error = ReadColourTable(file, header, ColourCount(header), table)) return {nullptr, error};
-  const uint64_t bytes = ImageBytes(header.width, header.height);
-  if (bytes > kMaxBufferBytes) return {nullptr, kImgErrNoMemory};
-
+// The run-length data of a checked header, after its colour table.
+Decoded DecodeRle(ImgFile file, const BmpHeader& header, const ColourTable& table, const ImgOperation& operation) {
   const int32_t w = header.width;
   const int32_t h = header.height;
   const int bits = header.bitsPerPixel;
-  *width = w;
-  *height = h;
+  const uint64_t bytes = PictureBytes(header);
   auto* image = static_cast<uint8_t*>(PlatformAllocZeroed(bytes));
   if (!image) return {nullptr, kImgErrNoMemory};
   auto* index = static_cast<uint8_t*>(PlatformAllocZeroed(256));
@@ -272,54 +251,18 @@ Decoded ReadRle(ImgFile file, int32_t* width, int32_t* height, const ImgOperatio
   return {image, error};
 }
 
-Decoded ReadBmp(ImgFile file, int32_t* width, int32_t* height, const ImgOperation& operation) {
-  if (!file || !width || !height) return {nullptr, kImgErrArgument};
-  *width = 0;
-  *height = 0;
-  BmpHeader header;
-  if (int32_t error = ReadHeader(file, header)) return {nullptr, error};
-  if (header.width <= 0) return {nullptr, kImgOk};
-  if (header.compression != 0) {
-    const bool rle8 = header.compression == 1 && header.bitsPerPixel == 8;
-    const bool rle4 = header.compression == 2 && header.bitsPerPixel == 4;
-    if (!rle8 && !rle4) return {nullptr, kImgErrBmpFormat};
-    if (!FileSeek(file, 0, SEEK_SET)) return {nullptr, kImgErrBmpFormat};
-    return ReadRle(file, width, height, operation);
-  }
-
+// The stored rows of a checked uncompressed header, after its colour table.
+Decoded DecodeRows(ImgFile file, const BmpHeader& header, const ColourTable& table, const ImgOperation& operation) {
   const int bits = header.bitsPerPixel;
-  ColourTable table;
-  switch (bits) {
-    case 1:
-    case 4:
-    case 8:
-    case 16:
-      if (int32_t error = ReadColourTable(file, header, ColourCount(header), table)) return {nullptr, error};
-      break;
-    case 24:
-    case 32:
-      if (int32_t error = ReadColourTable(file, header, 0, table)) return {nullptr, error};
-      break;
-    default:
-      return {nullptr, kImgErrBmpFormat};
-  }
-
-  const int64_t rows = std::abs(static_cast<int64_t>(header.height));
-  const uint64_t rowLength = (static_cast<uint64_t>(header.width) * bits + 7) / 8;
-  const uint64_t stride = (rowLength * 8 + 31) / 32 * 4;
-  const uint64_t bytes = ImageBytes(header.width, rows);
-  if (bytes > kMaxBufferBytes || stride > kMaxBufferBytes) return {nullptr, kImgErrNoMemory};
-
-  *width = header.width;
-  *height = static_cast<int32_t>(rows);
-  auto* image = static_cast<uint8_t*>(PlatformAllocZeroed(bytes));
+  const uint64_t stride = StoredRowBytes(header);
+  auto* image = static_cast<uint8_t*>(PlatformAllocZeroed(PictureBytes(header)));
   if (!image) return {nullptr, kImgErrNoMemory};
   auto* row = static_cast<uint8_t*>(PlatformAllocZeroed(stride));
   if (!row) {
     PlatformFree(image);
     return {nullptr, kImgErrNoMemory};
   }
-  const int32_t h = static_cast<int32_t>(rows);
+  const int32_t h = PictureRows(header);
   const bool bottomUp = header.height > 0;
   const size_t outStride = 3 * static_cast<size_t>(header.width);
   int32_t error = kImgOk;
@@ -337,6 +280,22 @@ Decoded ReadBmp(ImgFile file, int32_t* width, int32_t* height, const ImgOperatio
   }
   PlatformFree(row);
   return {image, error};
+}
+
+Decoded ReadBmp(ImgFile file, int32_t* width, int32_t* height, const ImgOperation& operation) {
+  if (!file || !width || !height) return {nullptr, kImgErrArgument};
+  *width = 0;
+  *height = 0;
+  BmpHeader header;
+  if (int32_t error = ReadHeader(file, header)) return {nullptr, error};
+  const BmpVerdict verdict = CheckBmpHeader(header);
+  if (verdict.empty || verdict.error != kImgOk) return {nullptr, verdict.error};
+  ColourTable table;
+  if (int32_t error = ReadColourTable(file, header, ColourCount(header), table)) return {nullptr, error};
+  *width = header.width;
+  *height = PictureRows(header);
+  return header.compression != 0 ? DecodeRle(file, header, table, operation)
+                                 : DecodeRows(file, header, table, operation);
 }
 
 }  // namespace

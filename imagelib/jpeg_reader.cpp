@@ -171,25 +171,6 @@ void ConvertScanline(const jpeg_decompress_struct& cinfo, const uint8_t* in, uin
   }
 }
 
-void ReleaseContext(DecodeContext* context) {
-  PlatformFree(context->row);
-  PlatformFree(context);
-}
-
-// Finishes and destroys the decompression and releases the context: error 0,
-// or 3 when finishing fails (for example because not all rows were read).
-int32_t Finish(DecodeContext* context) {
-  if (setjmp(context->error.jump)) {
-    jpeg_destroy_decompress(&context->cinfo);
-    ReleaseContext(context);
-    return kImgErrRead;
-  }
-  jpeg_finish_decompress(&context->cinfo);
-  jpeg_destroy_decompress(&context->cinfo);
-  ReleaseContext(context);
-  return kImgOk;
-}
-
 struct Decoded {
   uint8_t* pixels;
   int32_t error;
@@ -197,18 +178,13 @@ struct Decoded {
 
 // Reads the header and starts decompression; error 9 when libjpeg gives up
 // before that point or the file has too many scans, 14 when the progress
-// callback stops it (the context is then released).
+// callback stops it.
 int32_t StartDecompression(DecodeContext* context, ImgFile file, const ImgOperation& operation) {
   jpeg_decompress_struct* cinfo = &context->cinfo;
   SetUpErrors(*cinfo, context->error);
   context->progress.pub.progress_monitor = MonitorProgress;
   context->progress.operation = &operation;
-  if (setjmp(context->error.jump)) {
-    const int32_t error = context->progress.aborted ? kImgErrAborted : kImgErrJpegHeader;
-    jpeg_destroy_decompress(cinfo);
-    ReleaseContext(context);
-    return error;
-  }
+  if (setjmp(context->error.jump)) return context->progress.aborted ? kImgErrAborted : kImgErrJpegHeader;
   jpeg_CreateDecompress(cinfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
   cinfo->mem->max_memory_to_use = kMaxLibjpegMemory;
   BindSource(cinfo, file);
@@ -230,20 +206,21 @@ int32_t ReadNextRow(DecodeContext* context) {
   return kImgOk;
 }
 
-Decoded ReadJpeg(ImgFile file, int32_t* width, int32_t* height, const ImgOperation& operation) {
-  if (!file || !width || !height) return {nullptr, kImgErrArgument};
-  auto* context = static_cast<DecodeContext*>(PlatformAllocZeroed(sizeof(DecodeContext)));
-  if (!context) return {nullptr, kImgErrNoMemory};
-  if (int32_t error = StartDecompression(context, file, operation)) return {nullptr, error};
+// Error 0, or 3 when libjpeg fails while finishing.
+int32_t FinishDecompression(DecodeContext* context) {
+  if (setjmp(context->error.jump)) return kImgErrRead;
+  jpeg_finish_decompress(&context->cinfo);
+  return kImgOk;
+}
 
+// Everything between starting and finishing the decompression; the caller
+// owns the context and releases it whatever happens here.
+Decoded Decode(DecodeContext* context, ImgFile file, int32_t* width, int32_t* height, const ImgOperation& operation) {
+  if (int32_t error = StartDecompression(context, file, operation)) return {nullptr, error};
   const jpeg_decompress_struct& cinfo = context->cinfo;
   context->row = static_cast<uint8_t*>(
       PlatformAllocZeroed(static_cast<uint64_t>(cinfo.output_width) * cinfo.output_components));
-  if (!context->row) {
-    jpeg_destroy_decompress(&context->cinfo);
-    ReleaseContext(context);
-    return {nullptr, kImgErrNoMemory};
-  }
+  if (!context->row) return {nullptr, kImgErrNoMemory};
   // libjpeg limits sides to 65500, so these fit; the product is checked.
   context->width = static_cast<int32_t>(cinfo.output_width);
   context->height = static_cast<int32_t>(cinfo.output_height);
@@ -251,24 +228,24 @@ Decoded ReadJpeg(ImgFile file, int32_t* width, int32_t* height, const ImgOperati
   *height = context->height;
   context->image =
       static_cast<uint8_t*>(PlatformAllocZeroed(3 * static_cast<uint64_t>(context->width) * context->height));
-  if (!context->image) {
-    Finish(context);
-    return {nullptr, kImgErrNoMemory};
+  if (!context->image) return {nullptr, kImgErrNoMemory};
+  for (context->rowIndex = 0; context->rowIndex < context->height; ++context->rowIndex) {
+    if (ReadNextRow(context) != kImgOk) return {context->image, kImgErrRead};
+    if (!operation.Continue(context->rowIndex, context->height)) return {context->image, kImgErrAborted};
   }
+  return {context->image, FinishDecompression(context)};
+}
 
-  uint8_t* image = context->image;
-  const int32_t rows = context->height;
-  for (context->rowIndex = 0; context->rowIndex < rows; ++context->rowIndex) {
-    if (ReadNextRow(context) != kImgOk) {
-      Finish(context);
-      return {image, kImgErrRead};
-    }
-    if (!operation.Continue(context->rowIndex, rows)) {
-      Finish(context);
-      return {image, kImgErrAborted};
-    }
-  }
-  return {image, Finish(context)};
+Decoded ReadJpeg(ImgFile file, int32_t* width, int32_t* height, const ImgOperation& operation) {
+  if (!file || !width || !height) return {nullptr, kImgErrArgument};
+  auto* context = static_cast<DecodeContext*>(PlatformAllocZeroed(sizeof(DecodeContext)));
+  if (!context) return {nullptr, kImgErrNoMemory};
+  const Decoded decoded = Decode(context, file, width, height, operation);
+  // Safe whatever state libjpeg was left in, and before it was ever created.
+  jpeg_destroy_decompress(&context->cinfo);
+  PlatformFree(context->row);
+  PlatformFree(context);
+  return decoded;
 }
 
 // The probe's libjpeg state lives in the caller's frame, not beside the

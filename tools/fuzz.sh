@@ -16,7 +16,7 @@ seconds=${2:-900}
 out="$top/build/fuzz"
 mkdir -p "$out/corpus-$name" "$out/crashes-$name"
 flags=(-std=c++17 -O1 -g -I"$top" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
-sources=("$top"/imagelib/{thread_state,img_file,bmp_reader,jpeg_reader,platform_posix}.cpp)
+sources=("$top"/imagelib/{thread_state,img_file,bmp_header,bmp_reader,jpeg_reader,platform_posix}.cpp)
 case "$name" in
   bmp) seeds=("$top"/../shared/testdata/bmpsuite/*/*.bmp) ;;
   jpeg)

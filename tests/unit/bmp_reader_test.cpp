@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "imagelib/bmp_header.h"
 #include "imagelib/imagelib.h"
 #include "tests/unit/bmp_fixture.h"
 
@@ -128,6 +129,46 @@ TEST(BmpReader, RefusalsAndShortFiles) {
   Decoded cut = DecodeBmp(Bytes(good.begin(), good.end() - 5));
   EXPECT_EQ(Bytes(cut.pixels.begin() + 9, cut.pixels.end()), Rgb({0xFFFFFF, 0x808080, 0}));
   EXPECT_EQ(Bytes(cut.pixels.begin(), cut.pixels.begin() + 9), Bytes(9, 0));
+}
+
+TEST(BmpHeaderCheck, DecidesFromTheHeaderAlone) {
+  struct Case {
+    const char* name;
+    int32_t width, height;
+    uint16_t bits;
+    uint32_t compression;
+    int32_t error;
+    bool empty;
+  };
+  const Case cases[] = {
+      {"24 bits", 3, 2, 24, 0, 0, false},
+      {"top-down 8 bits", 3, -2, 8, 0, 0, false},
+      {"every uncompressed depth: 1", 9, 1, 1, 0, 0, false},
+      {"16 bits", 9, 1, 16, 0, 0, false},
+      {"32 bits", 9, 1, 32, 0, 0, false},
+      {"width 0", 0, 2, 24, 0, 0, true},
+      {"negative width, even with a bad depth", -3, 2, 2, 0, 0, true},
+      {"2 bits", 3, 2, 2, 0, 6, false},
+      {"bit fields", 3, 2, 32, 3, 6, false},
+      {"RLE8 with 4 bits", 3, 2, 4, 1, 6, false},
+      {"RLE4 with 8 bits", 3, 2, 8, 2, 6, false},
+      {"RLE8", 3, 2, 8, 1, 0, false},
+      {"RLE4", 3, 2, 4, 2, 0, false},
+      {"RLE top-down", 3, -2, 8, 1, 6, false},
+      {"RLE height 0", 3, 0, 8, 1, 6, false},
+      {"layout before size: a huge RLE picture with a bad depth", 60000, 60000, 16, 1, 6, false},
+      {"picture too large", 60000, 60000, 8, 1, 1, false},
+      {"just within the limit", 715827882, 1, 8, 0, 0, false},
+      {"one pixel more", 715827883, 1, 8, 0, 1, false},
+      {"stored row too large", 0x7FFFFFFF, 1, 32, 0, 1, false},
+      {"the most negative height", 1, INT32_MIN, 24, 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    const BmpHeader header = {54, 40, c.width, c.height, c.bits, c.compression, 0};
+    const BmpVerdict verdict = CheckBmpHeader(header);
+    EXPECT_EQ(verdict.error, c.error) << c.name;
+    EXPECT_EQ(verdict.empty, c.empty) << c.name;
+  }
 }
 
 TEST(BmpReader, SizesThatDoNotFitMemoryAreRefusedBeforeAnyAllocation) {
