@@ -176,6 +176,20 @@ struct Decoded {
   int32_t error;
 };
 
+// Bytes of the whole-image coefficient buffers libjpeg makes for a file whose
+// scans it must all read before the first row (a progressive file, or one
+// whose first scan lacks a component): 64 coefficients of 2 bytes per block.
+// 0 for a file decoded scan by scan. Computed in 64 bits before libjpeg
+// computes it in a long, which has 32 bits on Windows and in 32-bit builds.
+uint64_t WholeImageBytes(const jpeg_decompress_struct& cinfo) {
+  if (!cinfo.progressive_mode && cinfo.comps_in_scan >= cinfo.num_components) return 0;
+  uint64_t blocks = 0;
+  for (int c = 0; c < cinfo.num_components; ++c) {
+    blocks += static_cast<uint64_t>(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks;
+  }
+  return blocks * sizeof(JBLOCK);
+}
+
 // Reads the header and starts decompression; error 9 when libjpeg gives up
 // before that point or the file has too many scans, 14 when the progress
 // callback stops it.
@@ -189,6 +203,7 @@ int32_t StartDecompression(DecodeContext* context, ImgFile file, const ImgOperat
   cinfo->mem->max_memory_to_use = kMaxLibjpegMemory;
   BindSource(cinfo, file);
   jpeg_read_header(cinfo, TRUE);
+  if (WholeImageBytes(*cinfo) > static_cast<uint64_t>(kMaxLibjpegMemory)) return kImgErrJpegHeader;
   cinfo->progress = &context->progress.pub;
   context->progress.starting = TRUE;
   jpeg_start_decompress(cinfo);

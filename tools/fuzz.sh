@@ -1,21 +1,47 @@
 #!/usr/bin/env bash
 # Fuzzes an image reader with libFuzzer under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, in a 64-bit or a 32-bit build.
 #
-#   tools/fuzz.sh bmp|jpeg [SECONDS]      (default 900)
+#   tools/fuzz.sh bmp|jpeg [SECONDS] [--m32]      (default 900 seconds, 64 bits)
 #
-# The corpus grows in build/fuzz/corpus-NAME (seeded from the test data);
-# inputs that crash are written to build/fuzz/crashes-NAME, to be kept as
-# regression cases in tests/fuzz/crashers/.
+# libjpeg-turbo is built from Debian's source with the fuzzer's coverage
+# instrumentation (and without its SIMD code, which the fuzzer cannot see
+# into), so the fuzzer explores libjpeg as well as our reader. Its inverse
+# DCT multiplies corrupt coefficients beyond a 32-bit long by design (the
+# products wrap, and the SIMD code that the product runs has no such
+# arithmetic), so libjpeg alone is built without the signed-overflow check. The corpus
+# grows in build/fuzz/corpus-NAME (seeded from the test data); inputs that
+# crash are written to build/fuzz/crashes-NAME-BITS, to be kept as regression
+# cases in tests/fuzz/crashers/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-name=${1:?usage: tools/fuzz.sh bmp|jpeg [SECONDS]}
+name=${1:?usage: tools/fuzz.sh bmp|jpeg [SECONDS] [--m32]}
 seconds=${2:-900}
+bits=64
+arch=()
+if [ "${3:-}" = --m32 ]; then
+  bits=32
+  arch=(-m32 -msse2 -mfpmath=sse)
+fi
 "$top/tools/setup.sh"
 
 out="$top/build/fuzz"
-mkdir -p "$out/corpus-$name" "$out/crashes-$name"
-flags=(-std=c++17 -O1 -g -I"$top" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+mkdir -p "$out/corpus-$name" "$out/crashes-$name-$bits"
+sanitizers=(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
+
+# Debian's libjpeg-turbo (its source is unpacked by the set-up), instrumented.
+libjpeg="$out/libjpeg-$bits"
+if [ ! -f "$libjpeg/lib/libjpeg.a" ]; then
+  cmake -S "$top/build/deps/src/libjpeg/tree" -B "$libjpeg/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_C_FLAGS="${arch[*]} ${sanitizers[*]} -fno-sanitize=signed-integer-overflow -fsanitize=fuzzer-no-link" \
+    -DCMAKE_INSTALL_PREFIX="$libjpeg" -DCMAKE_INSTALL_LIBDIR="$libjpeg/lib" -DENABLE_SHARED=OFF \
+    -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF >/dev/null
+  cmake --build "$libjpeg/build" >/dev/null
+  cmake --install "$libjpeg/build" >/dev/null
+fi
+
+flags=(-std=c++17 -O1 -g -I"$top" -I"$libjpeg/include" "${arch[@]}" -fsanitize=fuzzer "${sanitizers[@]}")
 sources=("$top"/imagelib/{thread_state,img_file,bmp_header,bmp_reader,jpeg_reader,platform_posix}.cpp)
 case "$name" in
   bmp) seeds=("$top"/../shared/testdata/bmpsuite/*/*.bmp) ;;
@@ -32,8 +58,8 @@ case "$name" in
   *) echo "unknown fuzz target $name" >&2; exit 2 ;;
 esac
 clang++ "${flags[@]}" -DFUZZ_JPEG=$([ "$name" = jpeg ] && echo 1 || echo 0) "$top/tests/fuzz/reader_fuzzer.cpp" \
-  "${sources[@]}" -ljpeg -lpthread -o "$out/${name}_fuzzer"
-cp -n "${seeds[@]}" "$out/corpus-$name/" 2>/dev/null || true
+  "${sources[@]}" "$libjpeg/lib/libjpeg.a" -lpthread -o "$out/${name}_fuzzer_$bits"
+cp -n "${seeds[@]}" "$top/tests/fuzz/crashers/"* "$out/corpus-$name/" 2>/dev/null || true
 cd "$out"
-"./${name}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-  -artifact_prefix="crashes-$name/" "corpus-$name" 2>&1 | tail -n 25
+"./${name}_fuzzer_$bits" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
+  -artifact_prefix="crashes-$name-$bits/" "corpus-$name" 2>&1 | tail -n 25

@@ -2,11 +2,13 @@
 # Installs what the build and the tests need, and nothing that is already there.
 # Idempotent: a second run only checks and returns within seconds.
 # Debian packages come from the archive the machine already uses; libjpeg-turbo and
-# GoogleTest for the mingw target are built from Debian's own sources into build/deps.
+# GoogleTest for the mingw target, and for the native 32-bit build, are built from
+# Debian's own sources into build/deps.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 deps="$top/build/deps"
 mingw_prefix="$deps/mingw"
+native32_prefix="$deps/native32"
 stamp="$deps/.stamp"
 
 packages=(
@@ -14,7 +16,7 @@ packages=(
   gcc-mingw-w64-i686 g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev nasm
   wine wine32 xvfb xauth x11-utils xdotool imagemagick
   libjpeg62-turbo-dev libjpeg-turbo-progs googletest
-  clang libclang-rt-14-dev hyperfine time
+  clang libclang-rt-14-dev g++-multilib hyperfine time
 )
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -81,38 +83,77 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 TC
 }
 
-build_libjpeg_mingw() {
-  [ -f "$mingw_prefix/lib/libjpeg.a" ] && return
-  local src="$deps/src"
-  rm -rf "$src/libjpeg"; mkdir -p "$src/libjpeg"
-  (cd "$src/libjpeg" && apt-get source -q --download-only libjpeg-turbo && dpkg-source -x --no-check ./*.dsc tree >/dev/null)
-  cmake -S "$src/libjpeg/tree" -B "$src/libjpeg/build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$deps/mingw-toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$mingw_prefix" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
-    -DWITH_SIMD=ON -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF -DREQUIRE_SIMD=ON >/dev/null
-  cmake --build "$src/libjpeg/build" >/dev/null
-  cmake --install "$src/libjpeg/build" >/dev/null
+# The 32-bit native build: clang with -m32, so that the sanitizers check size
+# arithmetic with a 32-bit size_t as on Windows; SSE2 arithmetic as there.
+toolchain32_file() {
+  cat > "$deps/native32-toolchain.cmake" <<TC
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR i386)
+set(CMAKE_C_COMPILER clang)
+set(CMAKE_CXX_COMPILER clang++)
+set(CMAKE_C_FLAGS_INIT "-m32 -msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-m32 -msse2 -mfpmath=sse")
+set(CMAKE_EXE_LINKER_FLAGS_INIT -m32)
+set(CMAKE_PREFIX_PATH $native32_prefix)
+set(CMAKE_FIND_ROOT_PATH $native32_prefix)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
+TC
 }
 
-build_gtest_mingw() {
-  [ -f "$mingw_prefix/lib/libgtest.a" ] && return
-  cmake -S /usr/src/googletest -B "$deps/src/gtest-build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$deps/mingw-toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$mingw_prefix" -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=ON \
-    -DCMAKE_CXX_FLAGS="-msse2 -mfpmath=sse" >/dev/null
-  cmake --build "$deps/src/gtest-build" >/dev/null
-  cmake --install "$deps/src/gtest-build" >/dev/null
+libjpeg_source() {
+  local src="$deps/src"
+  [ -d "$src/libjpeg/tree" ] && return
+  rm -rf "$src/libjpeg"; mkdir -p "$src/libjpeg"
+  (cd "$src/libjpeg" && apt-get source -q --download-only libjpeg-turbo && dpkg-source -x --no-check ./*.dsc tree >/dev/null)
+}
+
+# build_libjpeg PREFIX TOOLCHAIN BUILD-DIR [CMAKE OPTIONS...]: Debian's
+# libjpeg-turbo, static, with SIMD.
+build_libjpeg() {
+  [ -f "$1/lib/libjpeg.a" ] && return
+  local prefix=$1 toolchain=$2 build=$3
+  shift 3
+  libjpeg_source
+  cmake -S "$deps/src/libjpeg/tree" -B "$build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR="$prefix/lib" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+    -DWITH_SIMD=ON -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF -DREQUIRE_SIMD=ON "$@" >/dev/null
+  cmake --build "$build" >/dev/null
+  cmake --install "$build" >/dev/null
+}
+
+# build_gtest PREFIX TOOLCHAIN BUILD-DIR [CMAKE OPTIONS...]: GoogleTest from Debian's sources.
+build_gtest() {
+  [ -f "$1/lib/libgtest.a" ] && return
+  local prefix=$1 toolchain=$2 build=$3
+  shift 3
+  cmake -S /usr/src/googletest -B "$build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR="$prefix/lib" -DBUILD_GMOCK=ON "$@" >/dev/null
+  cmake --build "$build" >/dev/null
+  cmake --install "$build" >/dev/null
 }
 
 main() {
-  if [ -f "$stamp" ] && [ -z "$(missing_packages)" ] && [ -f "$mingw_prefix/lib/libjpeg.a" ] && [ -f "$mingw_prefix/lib/libgtest.a" ]; then
+  local built=("$mingw_prefix"/lib/libjpeg.a "$mingw_prefix"/lib/libgtest.a
+    "$native32_prefix"/lib/libjpeg.a "$native32_prefix"/lib/libgtest.a) file ready=1
+  for file in "${built[@]}"; do [ -f "$file" ] || ready=0; done
+  if [ -f "$stamp" ] && [ -z "$(missing_packages)" ] && [ $ready = 1 ]; then
     return
   fi
   install_packages
   mkdir -p "$deps"
   toolchain_file
-  build_libjpeg_mingw
-  build_gtest_mingw
+  toolchain32_file
+  build_libjpeg "$mingw_prefix" "$deps/mingw-toolchain.cmake" "$deps/src/libjpeg/build"
+  build_gtest "$mingw_prefix" "$deps/mingw-toolchain.cmake" "$deps/src/gtest-build" \
+    -Dgtest_disable_pthreads=ON -DCMAKE_CXX_FLAGS="-msse2 -mfpmath=sse"
+  # Position-independent, as the native executables are.
+  build_libjpeg "$native32_prefix" "$deps/native32-toolchain.cmake" "$deps/src/libjpeg-native32" \
+    -DCMAKE_POSITION_INDEPENDENT_CODE=ON
+  build_gtest "$native32_prefix" "$deps/native32-toolchain.cmake" "$deps/src/gtest-native32"
   touch "$stamp"
 }
 

@@ -1,22 +1,52 @@
-// libFuzzer target: a reader and its probe on arbitrary bytes. Built once per
-// format, with FUZZ_JPEG set to 1 for the JPEG reader and 0 for the BMP one.
+// libFuzzer target: a reader and its probe on arbitrary bytes, from an
+// in-memory stream and from a real file (a real file can seek past its end,
+// which takes the readers down other paths). Built once per format, with
+// FUZZ_JPEG set to 1 for the JPEG reader and 0 for the BMP one.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "imagelib/img_file.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+void Run(ImgFile file, bool probe) {
   constexpr bool kJpeg = FUZZ_JPEG;
+  int32_t width = 0, height = 0, bits = 0;
+  if (probe) {
+    kJpeg ? ImgGetJpegInfo(file, &width, &height, &bits) : ImgGetBmpInfo(file, &width, &height, &bits);
+  } else {
+    ImgFreeBuffer(kJpeg ? ImgReadJpeg(file, &width, &height) : ImgReadBmp(file, &width, &height));
+  }
+  ImgCloseFile(file);
+}
+
+// One file per fuzzing process, rewritten for every input and removed at exit.
+const std::string& InputPath();
+
+void RemoveInput() { std::remove(InputPath().c_str()); }
+
+const std::string& InputPath() {
+  static const std::string path = [] {
+    const char* dir = std::getenv("TMPDIR");
+    std::atexit(RemoveInput);
+    return std::string(dir ? dir : "/tmp") + "/pictavo-fuzz-" + std::to_string(getpid());
+  }();
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::FILE* out = std::fopen(InputPath().c_str(), "wb");
+  if (!out) return 0;
+  const bool written = std::fwrite(data, 1, size, out) == size;
+  if (std::fclose(out) != 0 || !written) return 0;
   for (int probe = 0; probe < 2; ++probe) {
-    std::FILE* stream = fmemopen(const_cast<uint8_t*>(data), size, "rb");
-    if (!stream) return 0;
-    ImgFile file = ImgAdoptStream(stream);
-    int32_t width = 0, height = 0, bits = 0;
-    if (probe) {
-      kJpeg ? ImgGetJpegInfo(file, &width, &height, &bits) : ImgGetBmpInfo(file, &width, &height, &bits);
-    } else {
-      ImgFreeBuffer(kJpeg ? ImgReadJpeg(file, &width, &height) : ImgReadBmp(file, &width, &height));
-    }
-    ImgCloseFile(file);
+    if (std::FILE* stream = fmemopen(const_cast<uint8_t*>(data), size, "rb")) Run(ImgAdoptStream(stream), probe);
+    Run(ImgOpenFile(InputPath().c_str()), probe);
   }
   return 0;
 }
