@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "effects/patterns.h"
 #include "effects/random15.h"
+#include "effects/recording_canvas.h"
 #include "imagelib/imagelib.h"
 #include "host/host_state.h"
 #include "host/saver_window.h"
@@ -23,6 +25,7 @@
 #include "saver/prepare_slide.h"
 #include "saver/settings.h"
 #include "saver/show_state.h"
+#include "tests/win32/gdi_accounting.h"
 #include "tests/win32/test_pictures.h"
 #include "tests/win32/window_pixels.h"
 
@@ -252,57 +255,115 @@ TEST_F(SlideShowTest, InteractiveInputDuringAChangeIsConsumedAndLaterInputAdvanc
   EXPECT_FALSE(IsWindow(window_));
 }
 
-// Where a close dispatched by a pump arrives: at pump call `offset` (from 0)
-// after the start of a slide change, after its decode or after its resample.
+// The close that a pump dispatches: the test's pumps count every call of
+// the saver's two pumps and post WM_CLOSE just before call number gCloseAt
+// (from 0), so that very call dispatches it.
+int gPumpCalls = 0;
+int gCloseAt = -1;
+HWND gClosing = nullptr;
+
+void CountPumpCall() {
+  if (gPumpCalls++ == gCloseAt) PostMessageA(gClosing, WM_CLOSE, 0, 0);
+}
+
+int32_t CountingPump() {
+  CountPumpCall();
+  return PumpMessage();
+}
+
+int32_t CountingProgress(int32_t done, int32_t total) {
+  CountPumpCall();
+  return DecodeProgress(done, total);
+}
+
+// The message checks of effect `effect` on the screen.
+int Checks(int effect, int w, int h) {
+  CallLog log;
+  RecordingCanvas canvas(log);
+  RunPattern(effect, canvas, w, h);
+  return log.checks;
+}
+
+// Where the close arrives: at pump call `offset` after the start of a slide
+// change, after its decode or after its resample; with `effect` as the one
+// enabled effect. The second change starts with its wipe.
 enum class After { kStart, kDecode, kResample };
 struct ClosePoint {
-  const char* phase;
-  int change;  // 1 or 2: the second change starts with its wipe
+  std::string phase;
+  int change;
   After after;
   int offset;
+  int effect;
 };
+
+void PrintTo(const ClosePoint& point, std::ostream* out) { *out << point.phase; }
 
 class CloseDuringAChange : public SlideShowTest, public ::testing::WithParamInterface<ClosePoint> {};
 
-TEST_P(CloseDuringAChange, ReleasesEverythingOnceAndTheChangeTouchesNothingAfterwards) {
+TEST_P(CloseDuringAChange, ReleasesEveryObjectOnceAndTheChangeTouchesNothingAfterwards) {
   const ClosePoint& point = GetParam();
+  ASSERT_TRUE(InstallGdiAccounting());
   // A 16 x 16 picture decodes in 16 reports and is enlarged to the screen's
-  // height in Height() more; effect 7 checks at every row of tiles, nine
-  // times on a 768-pixel screen.
+  // height in Height() more; on a palette screen the quantizer reports 5
+  // times before the effect.
   Picture("a.bmp", 16, 16);
-  WriteSettings({{"clearscreen", "1"}, {"speed", "10"}, {"enable1", "0"}, {"enable7", "1"}});
+  const std::string enable = "enable" + std::to_string(point.effect);
+  WriteSettings({{"clearscreen", "1"}, {"showfname", "1"}, {"speed", "10"}, {"enable1", "0"}, {enable.c_str(), "1"}});
+  const GdiAccount before = GdiAccounting();
   StartFullScreen();
+  Show.target.pumpMessage = CountingPump;
+  ImgSetProgressCallback(CountingProgress);
   const int bases[] = {0, 16, 16 + Height()};
-  const int pumps = bases[static_cast<int>(point.after)] + point.offset;
+  gClosing = window_;
+  gCloseAt = -1;
   int changes = 0;
-  Run([&] { return !IsWindow(window_); }, 30000, [&](MSG& message, const std::function<void()>& dispatch) {
+  Run([&] { return !IsWindow(window_); }, 60000, [&](MSG& message, const std::function<void()>& dispatch) {
     if (IsSlideTick(message) && ++changes == point.change) {
-      for (int i = 0; i < pumps; ++i) PostMessageA(window_, WM_NULL, 0, 0);
-      PostMessageA(window_, WM_CLOSE, 0, 0);
+      gPumpCalls = 0;
+      gCloseAt = bases[static_cast<int>(point.after)] + point.offset;
     }
     dispatch();
   });
   EXPECT_FALSE(IsWindow(window_)) << point.phase;
   EXPECT_EQ(changes, point.change) << point.phase << ": no change after the close";
+  EXPECT_GT(gPumpCalls, gCloseAt) << point.phase << ": the close came through a pump";
   EXPECT_TRUE(Show.destroyed);
   EXPECT_FALSE(Show.changing);
   EXPECT_EQ(Show.target.backBuffer, nullptr);
-  EXPECT_EQ(Show.backBuffer.dc, nullptr);
-  EXPECT_EQ(Show.backBuffer.bitmap, nullptr);
-  EXPECT_EQ(Show.slidePalette, nullptr);
-  EXPECT_EQ(Show.nextPalette, nullptr);
   EXPECT_EQ(Catalogue.count, 0);
   EXPECT_EQ(Catalogue.pool, nullptr);
+  const GdiAccount after = GdiAccounting();
+  EXPECT_GT(after.made, before.made) << "the accounting saw the saver's objects";
+  EXPECT_EQ(after.live, before.live) << point.phase << ": still live: " << LiveGdiObjects();
+  EXPECT_EQ(after.strange, before.strange) << point.phase << ": deleted twice, unknown or still selected";
 }
 
-INSTANTIATE_TEST_SUITE_P(Phases, CloseDuringAChange,
-                         ::testing::Values(ClosePoint{"decode", 1, After::kStart, 0},
-                                           ClosePoint{"last row of the decode", 1, After::kStart, 15},
-                                           ClosePoint{"resample", 1, After::kDecode, 100},
-                                           ClosePoint{"last row of the resample", 1, After::kResample, -1},
-                                           ClosePoint{"reveal", 1, After::kResample, 2},
-                                           ClosePoint{"wipe", 2, After::kResample, 0},
-                                           ClosePoint{"reveal after the wipe", 2, After::kResample, 11}),
+std::vector<ClosePoint> ClosePoints() {
+  std::vector<ClosePoint> points = {
+      {"decode", 1, After::kStart, 0, 7},
+      {"last row of the decode", 1, After::kStart, 15, 7},
+      {"resample", 1, After::kDecode, 100, 7},
+      {"last row of the resample", 1, After::kResample, -1, 7},
+      {"quantizer on a palette screen", 1, After::kResample, 2, 7},
+  };
+  // Every reveal and every wipe at its first check and half-way through.
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  HDC screen = GetDC(nullptr);
+  // On a palette screen the quantizer's 5 reports come before the effect.
+  const int quantizer = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES) <= 8 ? 5 : 0;
+  ReleaseDC(nullptr, screen);
+  for (int effect = 1; effect <= 40; ++effect) {
+    const int checks = Checks(effect, w, h);
+    for (int at : {0, checks / 2}) {
+      const std::string where = " of effect " + std::to_string(effect) + " at check " + std::to_string(at);
+      points.push_back({"reveal" + where, 1, After::kResample, quantizer + at, effect});
+      points.push_back({"wipe" + where, 2, After::kResample, quantizer + at, effect});
+    }
+  }
+  return points;
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, CloseDuringAChange, ::testing::ValuesIn(ClosePoints()),
                          [](const ::testing::TestParamInfo<ClosePoint>& info) {
                            std::string name = info.param.phase;
                            for (char& ch : name) {

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# 50 slide changes of the real slide show (soak.exe) over pictures of every
+# kind we read, with every effect, wipes and captions on; fails when the GDI
+# objects or the private memory grow, or anything is left after the close.
+#   short_soak.sh SOAK.exe [--palette]
+set -uo pipefail
+soak=$1
+source "$(dirname "$0")/../wine/wine-env.sh"
+if [ "${2:-}" = --palette ]; then
+  start_xvfb 8 1024x768 || exit 1
+  use_prefix palette
+else
+  [ -n "${WINEPREFIX:-}" ] || use_prefix test
+fi
+ensure_prefix
+pictures=$(mktemp -d)
+ini="$WINEPREFIX/drive_c/windows/ss_pictv.ini"
+trap 'rm -rf "$pictures" "$ini"; stop_wineserver; stop_xvfb' EXIT
+[ "${2:-}" = --palette ] && start_wineserver
+
+/usr/bin/convert -size 1600x1200 -seed 1 plasma: -quality 85 "$pictures/baseline.jpg"
+/usr/bin/convert -size 900x1400 -seed 2 plasma: -quality 85 -interlace JPEG "$pictures/progressive.jpg"
+/usr/bin/convert -size 640x480 -seed 3 plasma: -type TrueColor "BMP3:$pictures/rgb.bmp"
+/usr/bin/convert -size 300x200 -seed 4 plasma: -colors 200 -type Palette "BMP3:$pictures/palette.bmp"
+printf '[pictavo]\r\ndir=%s\r\nspeed=10\r\nclearscreen=1\r\nshowfname=1\r\n' "$(winepath -w "$pictures")" > "$ini"
+wine "$soak" 50 10 --check

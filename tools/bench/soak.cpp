@@ -1,0 +1,107 @@
+// A long run of the slide show: the real host window procedure and
+// controller in this process, with the settings of the prefix's
+// ss_pictv.ini, counting the GDI objects the saver holds (an accounting layer
+// over the creation and deletion calls, since Wine keeps no count per
+// process) and the process's private memory.
+//
+//   soak.exe SLIDES EVERY [--check]
+//
+// Prints a line every EVERY slide changes and at the end, then closes the
+// saver as a key would. With --check the exit status is 1 when the objects or
+// the memory grew between the first report and the last, when an object was
+// deleted twice or never, or when anything is left after the close.
+#include <windows.h>
+#include <psapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/host_state.h"
+#include "host/saver_window.h"
+#include "saver/show_state.h"
+#include "tests/win32/gdi_accounting.h"
+
+HostState gHost;
+
+namespace {
+
+// Private memory may wander this much between reports without growing.
+constexpr double kMemorySlackMiB = 8;
+
+// The commit charge: the private memory Windows reports as PrivateUsage,
+// which Wine leaves at 0.
+double PrivateMiB() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return static_cast<double>(counters.PagefileUsage) / 1048576.0;
+}
+
+struct Report {
+  long slides;
+  int64_t objects;
+  double memory;
+};
+
+Report Take(long slides) { return {slides, GdiAccounting().live, PrivateMiB()}; }
+
+void Print(const Report& report) {
+  std::printf("%8ld %12lld %14.1f   %s\n", report.slides, static_cast<long long>(report.objects), report.memory,
+              LiveGdiObjects().c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: soak.exe SLIDES EVERY [--check]\n");
+    return 2;
+  }
+  const long slides = std::atol(argv[1]), every = std::atol(argv[2]);
+  const bool check = argc > 3 && std::strcmp(argv[3], "--check") == 0;
+  if (slides <= 0 || every <= 0 || !InstallGdiAccounting()) return 2;
+  const int64_t objectsBefore = GdiAccounting().live;
+
+  gHost.instance = GetModuleHandleA(nullptr);
+  WNDCLASSA windowClass = {};
+  windowClass.style = CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+  windowClass.lpfnWndProc = SaverWindowProc;
+  windowClass.hInstance = gHost.instance;
+  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  windowClass.lpszClassName = kSaverClassName;
+  RegisterClassA(&windowClass);
+  gHost.mainWindow = CreateWindowExA(WS_EX_TOPMOST, kSaverClassName, "Screen Saver",
+                                     WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
+                                     GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
+                                     gHost.instance, nullptr);
+  if (!gHost.mainWindow || Show.mode != ShowMode::Slides) {
+    std::fprintf(stderr, "soak.exe: no slide show (no window, or no pictures in the settings' folder)\n");
+    return 2;
+  }
+
+  std::printf("  slides  GDI objects  private MiB   live objects\n");
+  long changes = 0;
+  Report first = {}, last = {};
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    const bool tick = message.message == WM_TIMER && message.hwnd == gHost.mainWindow && message.wParam == kSlideTimer;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+    if (!tick) continue;
+    if (++changes % every == 0 || changes == slides) {
+      last = Take(changes);
+      if (changes == every) first = last;
+      Print(last);
+    }
+    if (changes == slides) PostMessageA(gHost.mainWindow, WM_KEYDOWN, 'A', 0);
+  }
+  const GdiAccount end = GdiAccounting();
+  std::printf("after the close: %lld objects left (%s), %lld deleted twice or never made\n",
+              static_cast<long long>(end.live - objectsBefore), LiveGdiObjects().c_str(),
+              static_cast<long long>(end.strange));
+  if (!check) return 0;
+  const bool flat = last.objects == first.objects && last.memory - first.memory <= kMemorySlackMiB;
+  return flat && end.live == objectsBefore && end.strange == 0 ? 0 : 1;
+}

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The long soak: 1000 slide changes (or SLIDES) of Debian's wallpaper photos
+# on a 1920 x 1080 screen of 24 and of 8 bits, with every effect, wipes and
+# captions on, through soak.exe (the real host and controller in one process,
+# with GDI accounting). Prints the GDI objects and the private memory every
+# 100 slides.
+#   tools/bench/soak.sh [SLIDES]
+source "$(dirname "$0")/common.sh"
+slides=${1:-1000}
+"$bench_top/compile" >/dev/null
+source "$bench_top/tests/wine/wine-env.sh"
+photos="$BENCH_DATA/soak-photos"
+rm -rf "$photos"
+mkdir -p "$photos"
+for picture in \
+  "lomiri-wallpapers-20.04 usr/share/backgrounds/Kleiber_by_Lukas_Baubkus.jpg" \
+  "mate-backgrounds usr/share/backgrounds/mate/abstract/Elephants_5640x3172.jpg" \
+  "lomiri-wallpapers-16.04 usr/share/backgrounds/Dragonfly_by_Bolly.jpg" \
+  "lomiri-wallpapers-16.04 usr/share/backgrounds/sunset_by_Aitzol_Berasategi.jpg" \
+  "ukui-wallpapers usr/share/backgrounds/rhythm.jpg" \
+  "mate-backgrounds usr/share/backgrounds/mate/nature/Blinds.jpg"; do
+  # shellcheck disable=SC2086
+  ln "$(wallpaper $picture)" "$photos/$(basename "${picture#* }")"
+done
+# A BMP among them, of the same photo.
+/usr/bin/convert "$photos/Blinds.jpg" -type TrueColor "BMP3:$photos/Blinds.bmp"
+
+trap 'stop_wineserver; stop_xvfb' EXIT
+for depth in 24 8; do
+  echo "== $depth bits per pixel, $slides slides"
+  start_xvfb "$depth" 1920x1080
+  use_prefix "soak$depth"
+  ensure_prefix
+  start_wineserver
+  printf '[pictavo]\r\ndir=%s\r\nspeed=10\r\nclearscreen=1\r\nshowfname=1\r\n' "$(winepath -w "$photos")" \
+    > "$WINEPREFIX/drive_c/windows/ss_pictv.ini"
+  wine "$bench_top/build/win32/bin/soak.exe" "$slides" 100 --check && echo "flat" || echo "NOT FLAT"
+  rm -f "$WINEPREFIX/drive_c/windows/ss_pictv.ini"
+  stop_wineserver
+  stop_xvfb
+done
