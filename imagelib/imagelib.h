@@ -78,4 +78,7 @@ int32_t ImgResample(const uint8_t* source, uint32_t sourceWidth, uint32_t source
 int32_t ImgQuantize(const uint8_t* source, uint32_t width, uint32_t height, uint8_t* indexes, int32_t colourCount,
                     uint8_t* palette);
 
+// A zero-filled buffer for a caller's picture, released with ImgFreeBuffer;
+// null beyond 2^31 - 1 bytes or without the memory. No error is set.
+void* ImgAllocBuffer(uint64_t bytes);
 void ImgFreeBuffer(void* buffer);

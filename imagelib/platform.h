@@ -17,6 +17,16 @@ constexpr uint64_t kMaxBufferBytes = 0x7FFFFFFF;
 void* PlatformAllocZeroed(uint64_t bytes);
 void PlatformFree(void* block);
 
+// What the two above stand on: the platform's own zero-filled blocks.
+void* PlatformAllocBlock(size_t bytes);
+void PlatformFreeBlock(void* block);
+
+// Test support. After `count` more allocations succeed the next one fails,
+// once (a negative count: none fails); and the blocks handed out and not yet
+// freed. Both count every thread's allocations.
+void PlatformFailAllocationAfter(int64_t count);
+int64_t PlatformLiveBlocks();
+
 // The thread-local slot; the Alloc and Set calls report failure with false.
 bool PlatformSlotAlloc();
 void PlatformSlotFree();

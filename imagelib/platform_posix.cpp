@@ -12,12 +12,9 @@ pthread_mutex_t gLock;
 thread_local uint32_t gLastError = 0;
 }  // namespace
 
-void* PlatformAllocZeroed(uint64_t bytes) {
-  if (bytes > kMaxBufferBytes) return nullptr;
-  return std::calloc(bytes == 0 ? 1 : static_cast<size_t>(bytes), 1);
-}
+void* PlatformAllocBlock(size_t bytes) { return std::calloc(bytes == 0 ? 1 : bytes, 1); }
 
-void PlatformFree(void* block) { std::free(block); }
+void PlatformFreeBlock(void* block) { std::free(block); }
 
 bool PlatformSlotAlloc() {
   int error = pthread_key_create(&gSlot, nullptr);

@@ -9,14 +9,9 @@ DWORD gSlot = TLS_OUT_OF_INDEXES;
 CRITICAL_SECTION gLock;
 }  // namespace
 
-void* PlatformAllocZeroed(uint64_t bytes) {
-  if (bytes > kMaxBufferBytes) return nullptr;
-  return GlobalAlloc(GPTR, static_cast<SIZE_T>(bytes));
-}
+void* PlatformAllocBlock(size_t bytes) { return GlobalAlloc(GPTR, bytes); }
 
-void PlatformFree(void* block) {
-  if (block) GlobalFree(block);
-}
+void PlatformFreeBlock(void* block) { GlobalFree(block); }
 
 bool PlatformSlotAlloc() {
   gSlot = TlsAlloc();

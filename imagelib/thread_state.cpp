@@ -58,4 +58,6 @@ ImgThreadState& CurrentState() {
 void ImgSetProgressCallback(ImgProgressCallback callback) { CurrentState().callback = callback; }
 int32_t ImgGetLastError() { return CurrentState().lastError; }
 void ImgSetLastError(int32_t code) { CurrentState().lastError = code; }
+void* ImgAllocBuffer(uint64_t bytes) { return PlatformAllocZeroed(bytes); }
+
 void ImgFreeBuffer(void* buffer) { PlatformFree(buffer); }

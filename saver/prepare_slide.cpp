@@ -11,17 +11,6 @@
 namespace {
 
 constexpr int kSlideColours = 236;
-// No single buffer of a 32-bit process can be larger.
-constexpr uint64_t kMaxBytes = 0x7FFFFFFF;
-
-// flags GMEM_FIXED, or GPTR for a zero-filled block; null beyond kMaxBytes.
-void* AllocBytes(uint64_t bytes, UINT flags) {
-  return bytes > kMaxBytes ? nullptr : GlobalAlloc(flags, static_cast<SIZE_T>(bytes));
-}
-
-void FreeBytes(void* block) {
-  if (block) GlobalFree(block);
-}
 
 struct PaletteDib {
   BITMAPINFOHEADER header;
@@ -47,8 +36,8 @@ HPALETTE CreateSlidePalette(const RGBQUAD* colours) {
 // palette realised in the background.
 PreparedSlide MakePaletteBitmap(const uint8_t* pixels, int32_t width, int32_t height, HWND window) {
   const uint64_t stride = (static_cast<uint64_t>(width) * 8 + 31) / 32 * 4;
-  auto* indexes = static_cast<uint8_t*>(AllocBytes(static_cast<uint64_t>(width) * height, GMEM_FIXED));
-  auto* padded = indexes ? static_cast<uint8_t*>(AllocBytes(stride * height, GPTR)) : nullptr;
+  auto* indexes = static_cast<uint8_t*>(ImgAllocBuffer(static_cast<uint64_t>(width) * height));
+  auto* padded = indexes ? static_cast<uint8_t*>(ImgAllocBuffer(stride * height)) : nullptr;
   PaletteDib dib = {};
   PreparedSlide slide = {nullptr, nullptr};
   if (padded && ImgQuantize(pixels, width, height, indexes, kSlideColours, reinterpret_cast<uint8_t*>(dib.colours))) {
@@ -69,8 +58,8 @@ PreparedSlide MakePaletteBitmap(const uint8_t* pixels, int32_t width, int32_t he
       slide.palette = nullptr;
     }
   }
-  FreeBytes(padded);
-  FreeBytes(indexes);
+  ImgFreeBuffer(padded);
+  ImgFreeBuffer(indexes);
   return slide;
 }
 
@@ -108,7 +97,7 @@ PreparedSlide PrepareSlide(const char* path, const SlideTarget& target) {
   }
   // A fitted side of 0 (an extreme shape) leaves nothing to show.
   void* scaled = fit.width > 0 && fit.height > 0
-                     ? AllocBytes(3 * static_cast<uint64_t>(fit.width) * static_cast<uint64_t>(fit.height), GMEM_FIXED)
+                     ? ImgAllocBuffer(3 * static_cast<uint64_t>(fit.width) * static_cast<uint64_t>(fit.height))
                      : nullptr;
   const bool resampled =
       scaled && ImgResample(pixels, static_cast<uint32_t>(w), static_cast<uint32_t>(h), static_cast<uint8_t*>(scaled),
@@ -121,6 +110,6 @@ PreparedSlide PrepareSlide(const char* path, const SlideTarget& target) {
     slide = MakeDisplayBitmap(static_cast<const uint8_t*>(scaled), fit.width, fit.height, target.window,
                               target.colourDepth);
   }
-  FreeBytes(scaled);
+  ImgFreeBuffer(scaled);
   return slide;
 }

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "effects/random15.h"
 #include "effects/recording_canvas.h"
 #include "imagelib/imagelib.h"
+#include "imagelib/platform.h"
 #include "host/host_state.h"
 #include "host/saver_window.h"
 #include "saver/animation.h"
@@ -25,6 +29,7 @@
 #include "saver/prepare_slide.h"
 #include "saver/settings.h"
 #include "saver/show_state.h"
+#include "tests/unit/jpeg_fixture.h"
 #include "tests/win32/gdi_accounting.h"
 #include "tests/win32/test_pictures.h"
 #include "tests/win32/window_pixels.h"
@@ -499,6 +504,150 @@ TEST_F(SlideShowTest, OnAPaletteDisplayASlidesPaletteLivesUntilTheNextRevealHasE
   }));
   CloseSaver();
   EXPECT_EQ(GetObjectType(palettes.back()), 0u) << "the last one at the window's destruction";
+}
+
+// A picture as the folder holds it: its name, size and last write.
+struct FileState {
+  std::string name;
+  DWORD size;
+  FILETIME written;
+  bool operator==(const FileState& o) const {
+    return name == o.name && size == o.size && CompareFileTime(&written, &o.written) == 0;
+  }
+};
+
+std::vector<FileState> FolderState(const std::string& folder) {
+  std::vector<FileState> files;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return files;
+  do {
+    if (found.cFileName[0] != '.') files.push_back({found.cFileName, found.nFileSizeLow, found.ftLastWriteTime});
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return files;
+}
+
+void Overwrite(const std::string& path, const std::string& bytes) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
+  std::fclose(out);
+}
+
+TEST_F(SlideShowTest, PicturesThatChangeUnderTheShowAreSkippedAndTheFolderIsNeverWritten) {
+  for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"}) Picture(name, 32, 24);
+  WriteSettings({{"speed", "10"}});
+  StartFullScreen();
+  // Reveals show as Random15 draws: one effect is enabled, slides come in
+  // catalogue order and no wipe runs.
+  std::vector<uint64_t> draws;
+  auto ticks = [&](size_t count) {
+    return Run([&] { return draws.size() == count; }, 20000, [&](MSG& message, const std::function<void()>& dispatch) {
+      const bool tick = IsSlideTick(message);
+      const uint64_t before = Random15Draws();
+      dispatch();
+      if (tick) draws.push_back(Random15Draws() - before);
+    });
+  };
+  ASSERT_TRUE(ticks(1));
+  // Before their turns: one deleted, one cut short, one replaced by garbage,
+  // one replaced by a folder of its name (it cannot be opened).
+  DeleteFileA((folder_ + "\\b.bmp").c_str());
+  const std::string whole = [&] {
+    std::ifstream in(folder_ + "\\c.bmp", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  Overwrite(folder_ + "\\c.bmp", whole.substr(0, 60));
+  Overwrite(folder_ + "\\d.bmp", "no picture");
+  DeleteFileA((folder_ + "\\e.bmp").c_str());
+  CreateDirectoryA((folder_ + "\\e.bmp").c_str(), nullptr);
+  const std::vector<FileState> before = FolderState(folder_);
+  ASSERT_TRUE(ticks(7));
+  RemoveDirectoryA((folder_ + "\\e.bmp").c_str());
+  EXPECT_EQ(draws, (std::vector<uint64_t>{1, 0, 0, 0, 0, 1, 0})) << "only a.bmp is shown, and the show goes on";
+  EXPECT_EQ(FolderState(folder_).size(), before.size() - 1);
+  const std::vector<FileState> after = FolderState(folder_);
+  for (const FileState& file : after) {
+    EXPECT_NE(std::find(before.begin(), before.end(), file), before.end()) << file.name << " was written";
+  }
+}
+
+TEST_F(SlideShowTest, AVanishedFolderLeavesTheLastSlideOnScreenAndTheProcessIdle) {
+  Picture("a.bmp", 32, 24);
+  Picture("b.bmp", 48, 24);
+  // A list file names the pictures too; its entries go as the folder goes.
+  Overwrite(folder_ + "\\list.txt", folder_ + "\\a.bmp\r\n" + folder_ + "\\b.bmp\r\n");
+  files_.push_back(folder_ + "\\list.txt");
+  WriteSettings({{"speed", "10"}, {"useimagelist", "1"}, {"imagelist", "list.txt"}});
+  StartFullScreen();
+  int ticks = 0;
+  auto count = [&](MSG& message, const std::function<void()>& dispatch) {
+    ticks += IsSlideTick(message);
+    dispatch();
+  };
+  ASSERT_TRUE(Run([&] { return ticks == 1; }, 20000, count));
+  const std::vector<COLORREF> shown = ReadWindowPixels(window_, 0, 0, Width(), Height());
+  // The stick is pulled out: the pictures and their folder are gone.
+  SetCurrentDirectoryA("C:\\");
+  for (const std::string& file : files_) DeleteFileA(file.c_str());
+  RemoveDirectoryA(folder_.c_str());
+  FILETIME created, ended, kernelBefore, userBefore, kernelAfter, userAfter;
+  GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernelBefore, &userBefore);
+  const DWORD start = GetTickCount();
+  ASSERT_TRUE(Run([&] { return ticks == 60; }, 30000, count)) << "the timer goes on";
+  const DWORD wall = GetTickCount() - start;
+  GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernelAfter, &userAfter);
+  auto ms = [](const FILETIME& t) { return (static_cast<uint64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 10000; };
+  const uint64_t busy = ms(kernelAfter) - ms(kernelBefore) + ms(userAfter) - ms(userBefore);
+  EXPECT_LT(busy * 4, static_cast<uint64_t>(wall)) << busy << " ms of processor time in " << wall << " ms";
+  EXPECT_EQ(ReadWindowPixels(window_, 0, 0, Width(), Height()), shown) << "the last slide stays";
+}
+
+TEST_F(SlideShowTest, EveryAllocationOfASlideChangeMayFailAndTheSlideIsSkipped) {
+  ASSERT_TRUE(InstallGdiAccounting());
+  // A picture enlarged to the screen: the file handle, the reader's buffers
+  // (and the JPEG decoder's context), the scaled picture, the resampler's
+  // lines, then the packed bitmap or, on a palette screen, the quantizer's
+  // tables and the index rows.
+  JpegSpec spec;
+  spec.width = 120;
+  spec.height = 90;
+  const Bytes jpeg = EncodeJpeg(spec, Bytes(3 * 120 * 90, 150));
+  for (const char* name : {"a.bmp", "a.jpg"}) {
+    for (const std::string& file : files_) DeleteFileA(file.c_str());
+    files_.clear();
+    if (std::string(name) == "a.jpg") {
+      Overwrite(folder_ + "\\a.jpg", std::string(jpeg.begin(), jpeg.end()));
+      files_.push_back(folder_ + "\\a.jpg");
+    } else {
+      Picture(name, 120, 90);
+    }
+    WriteSettings({{"speed", "600000"}});
+    int failures = 0;
+    for (int n = 0; n < 200; ++n) {
+      const int64_t blocks = PlatformLiveBlocks();
+      const GdiAccount before = GdiAccounting();
+      StartFullScreen();
+      PlatformFailAllocationAfter(n);
+      int ticks = 0;
+      Run([&] { return ticks == 1; }, 20000, [&](MSG& message, const std::function<void()>& dispatch) {
+        ticks += IsSlideTick(message);
+        dispatch();
+      });
+      PlatformFailAllocationAfter(-1);
+      const bool shown = Show.SlideRevealed == 1;
+      CloseSaver();
+      EXPECT_EQ(PlatformLiveBlocks(), blocks) << name << ", allocation " << n << ": blocks never freed";
+      EXPECT_EQ(GdiAccounting().live, before.live) << name << ", allocation " << n << ": " << LiveGdiObjects();
+      EXPECT_EQ(GdiAccounting().strange, before.strange) << name << ", allocation " << n;
+      // The first n allocations of the change succeeded; once the change
+      // needs no more than n, the slide shows.
+      if (shown) break;
+      ++failures;
+    }
+    EXPECT_GE(failures, 5) << name << ": each allocation failed in turn and the slide was skipped";
+    EXPECT_LT(failures, 200) << name;
+  }
 }
 
 }  // namespace
