@@ -6,10 +6,11 @@
 #
 # libjpeg-turbo is built from Debian's source with the fuzzer's coverage
 # instrumentation (and without its SIMD code, which the fuzzer cannot see
-# into), so the fuzzer explores libjpeg as well as our reader. Its inverse
-# DCT multiplies corrupt coefficients beyond a 32-bit long by design (the
-# products wrap, and the SIMD code that the product runs has no such
-# arithmetic), so libjpeg alone is built without the signed-overflow check. The corpus
+# into), so the fuzzer explores libjpeg as well as our reader. On corrupt
+# data libjpeg's inverse DCT overflows a 32-bit long and its Huffman decoder
+# shifts by a negative count, by design (the products wrap, the shift counts
+# are masked on x86); libjpeg alone is built without those two checks, which
+# would otherwise stop every run within minutes. The corpus
 # grows in build/fuzz/corpus-NAME (seeded from the test data); inputs that
 # crash are written to build/fuzz/crashes-NAME-BITS, to be kept as regression
 # cases in tests/fuzz/crashers/.
@@ -34,7 +35,7 @@ libjpeg="$out/libjpeg-$bits"
 if [ ! -f "$libjpeg/lib/libjpeg.a" ]; then
   cmake -S "$top/build/deps/src/libjpeg/tree" -B "$libjpeg/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang \
-    -DCMAKE_C_FLAGS="${arch[*]} ${sanitizers[*]} -fno-sanitize=signed-integer-overflow -fsanitize=fuzzer-no-link" \
+    -DCMAKE_C_FLAGS="${arch[*]} ${sanitizers[*]} -fno-sanitize=signed-integer-overflow,shift -fsanitize=fuzzer-no-link" \
     -DCMAKE_INSTALL_PREFIX="$libjpeg" -DCMAKE_INSTALL_LIBDIR="$libjpeg/lib" -DENABLE_SHARED=OFF \
     -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF >/dev/null
   cmake --build "$libjpeg/build" >/dev/null
@@ -42,7 +43,7 @@ if [ ! -f "$libjpeg/lib/libjpeg.a" ]; then
 fi
 
 flags=(-std=c++17 -O1 -g -I"$top" -I"$libjpeg/include" "${arch[@]}" -fsanitize=fuzzer "${sanitizers[@]}")
-sources=("$top"/imagelib/{thread_state,img_file,bmp_header,bmp_reader,jpeg_reader,platform_posix}.cpp)
+sources=("$top"/imagelib/{thread_state,platform_memory,img_file,bmp_header,bmp_reader,jpeg_reader,platform_posix}.cpp)
 case "$name" in
   bmp) seeds=("$top"/../shared/testdata/bmpsuite/*/*.bmp) ;;
   jpeg)

@@ -266,9 +266,20 @@ TEST_F(SlideShowTest, InteractiveInputDuringAChangeIsConsumedAndLaterInputAdvanc
 int gPumpCalls = 0;
 int gCloseAt = -1;
 HWND gClosing = nullptr;
+LARGE_INTEGER gClosePosted;
 
 void CountPumpCall() {
-  if (gPumpCalls++ == gCloseAt) PostMessageA(gClosing, WM_CLOSE, 0, 0);
+  if (gPumpCalls++ != gCloseAt) return;
+  QueryPerformanceCounter(&gClosePosted);
+  PostMessageA(gClosing, WM_CLOSE, 0, 0);
+}
+
+// Milliseconds since the close was posted.
+double SinceClose() {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return 1000.0 * static_cast<double>(now.QuadPart - gClosePosted.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
 int32_t CountingPump() {
@@ -329,6 +340,8 @@ TEST_P(CloseDuringAChange, ReleasesEveryObjectOnceAndTheChangeTouchesNothingAfte
     }
     dispatch();
   });
+  // How long the saver took to give up, for tools/bench/close_points.sh.
+  RecordProperty("close_ms", static_cast<int>(SinceClose() + 0.5));
   EXPECT_FALSE(IsWindow(window_)) << point.phase;
   EXPECT_EQ(changes, point.change) << point.phase << ": no change after the close";
   EXPECT_GT(gPumpCalls, gCloseAt) << point.phase << ": the close came through a pump";
