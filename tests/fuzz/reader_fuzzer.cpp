@@ -1,7 +1,10 @@
 // libFuzzer target: a reader and its probe on arbitrary bytes, from an
 // in-memory stream and from a real file (a real file can seek past its end,
 // which takes the readers down other paths). Built once per format, with
-// FUZZ_JPEG set to 1 for the JPEG reader and 0 for the BMP one.
+// FUZZ_JPEG set to 1 for the JPEG reader and 0 for the BMP one. Pictures that
+// claim more than a few megapixels are only probed: decoding 100 megapixels
+// of nothing takes the instrumented libjpeg longer than the fuzzer waits,
+// and the unit tests cover large claims.
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,14 +15,20 @@
 
 namespace {
 
-void Run(ImgFile file, bool probe) {
-  constexpr bool kJpeg = FUZZ_JPEG;
+constexpr bool kJpeg = FUZZ_JPEG;
+constexpr int64_t kMaxDecodedPixels = 4000000;
+
+// The picture's claimed size from the probe; 0 when it has none.
+int64_t Probe(ImgFile file) {
   int32_t width = 0, height = 0, bits = 0;
-  if (probe) {
-    kJpeg ? ImgGetJpegInfo(file, &width, &height, &bits) : ImgGetBmpInfo(file, &width, &height, &bits);
-  } else {
-    ImgFreeBuffer(kJpeg ? ImgReadJpeg(file, &width, &height) : ImgReadBmp(file, &width, &height));
-  }
+  kJpeg ? ImgGetJpegInfo(file, &width, &height, &bits) : ImgGetBmpInfo(file, &width, &height, &bits);
+  ImgCloseFile(file);
+  return static_cast<int64_t>(width) * (height < 0 ? -static_cast<int64_t>(height) : height);
+}
+
+void Read(ImgFile file) {
+  int32_t width = 0, height = 0;
+  ImgFreeBuffer(kJpeg ? ImgReadJpeg(file, &width, &height) : ImgReadBmp(file, &width, &height));
   ImgCloseFile(file);
 }
 
@@ -44,9 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!out) return 0;
   const bool written = std::fwrite(data, 1, size, out) == size;
   if (std::fclose(out) != 0 || !written) return 0;
-  for (int probe = 0; probe < 2; ++probe) {
-    if (std::FILE* stream = fmemopen(const_cast<uint8_t*>(data), size, "rb")) Run(ImgAdoptStream(stream), probe);
-    Run(ImgOpenFile(InputPath().c_str()), probe);
-  }
+  int64_t pixels = 0;
+  if (std::FILE* stream = fmemopen(const_cast<uint8_t*>(data), size, "rb")) pixels = Probe(ImgAdoptStream(stream));
+  Probe(ImgOpenFile(InputPath().c_str()));
+  if (pixels > kMaxDecodedPixels) return 0;
+  if (std::FILE* stream = fmemopen(const_cast<uint8_t*>(data), size, "rb")) Read(ImgAdoptStream(stream));
+  Read(ImgOpenFile(InputPath().c_str()));
   return 0;
 }
