@@ -60,6 +60,10 @@ int32_t ImgGetBmpInfo(ImgFile file, int32_t* width, int32_t* height, int32_t* bi
 
 // The same for JPEG files; the probe always reports 0 bits per pixel.
 uint8_t* ImgReadJpeg(ImgFile file, int32_t* width, int32_t* height);
+// ImgReadJpeg, then the picture turned as the Exif orientation of the file's
+// APP1 segment says, so that it stands as the camera meant (width and height
+// swap for a quarter turn). Error 1 when the turned copy cannot be had.
+uint8_t* ImgReadJpegUpright(ImgFile file, int32_t* width, int32_t* height);
 int32_t ImgGetJpegInfo(ImgFile file, int32_t* width, int32_t* height, int32_t* bitsPerPixel);
 
 // Scales a picture to destWidth x destHeight with separable bilinear

@@ -15,6 +15,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "imagelib/exif_orientation.h"
 #include "imagelib/img_file.h"
 #include "imagelib/platform.h"
 #include "imagelib/thread_state.h"
@@ -59,6 +60,8 @@ struct DecodeContext {
   jpeg_decompress_struct cinfo;
   ErrorManager error;
   ProgressMonitor progress;
+  boolean upright;      // the caller wants the camera's orientation applied
+  int32_t orientation;  // from the Exif segment: 1 to 8
   uint8_t* row;  // one output scanline
   uint8_t* image;
   int32_t width;
@@ -202,8 +205,14 @@ int32_t StartDecompression(DecodeContext* context, ImgFile file, const ImgOperat
   jpeg_CreateDecompress(cinfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
   cinfo->mem->max_memory_to_use = kMaxLibjpegMemory;
   BindSource(cinfo, file);
+  if (context->upright) jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(cinfo, TRUE);
   if (WholeImageBytes(*cinfo) > static_cast<uint64_t>(kMaxLibjpegMemory)) return kImgErrJpegHeader;
+  context->orientation = 1;
+  for (jpeg_saved_marker_ptr marker = cinfo->marker_list; marker; marker = marker->next) {
+    const int32_t orientation = ExifOrientation(marker->data, marker->data_length);
+    if (orientation != 1) context->orientation = orientation;
+  }
   cinfo->progress = &context->progress.pub;
   context->progress.starting = TRUE;
   jpeg_start_decompress(cinfo);
@@ -251,11 +260,42 @@ Decoded Decode(DecodeContext* context, ImgFile file, int32_t* width, int32_t* he
   return {context->image, FinishDecompression(context)};
 }
 
-Decoded ReadJpeg(ImgFile file, int32_t* width, int32_t* height, const ImgOperation& operation) {
+// The decoded picture turned upright, a band of rows between progress
+// reports; the decoded picture is released either way.
+Decoded TurnUpright(const Decoded& decoded, int32_t orientation, int32_t* width, int32_t* height,
+                    const ImgOperation& operation) {
+  constexpr int32_t kBand = 64;
+  int32_t w, h;
+  OrientedSize(orientation, *width, *height, &w, &h);
+  auto* turned = static_cast<uint8_t*>(PlatformAllocZeroed(3 * static_cast<uint64_t>(w) * h));
+  if (!turned) {
+    PlatformFree(decoded.pixels);
+    return {nullptr, kImgErrNoMemory};
+  }
+  int32_t error = kImgOk;
+  for (int32_t row = 0; row < h; row += kBand) {
+    OrientRows(decoded.pixels, *width, *height, orientation, turned, row, row + kBand);
+    if (!operation.Continue(row, h)) {
+      error = kImgErrAborted;
+      break;
+    }
+  }
+  PlatformFree(decoded.pixels);
+  *width = w;
+  *height = h;
+  return {turned, error};
+}
+
+Decoded ReadJpeg(ImgFile file, int32_t* width, int32_t* height, bool upright, const ImgOperation& operation) {
   if (!file || !width || !height) return {nullptr, kImgErrArgument};
   auto* context = static_cast<DecodeContext*>(PlatformAllocZeroed(sizeof(DecodeContext)));
   if (!context) return {nullptr, kImgErrNoMemory};
-  const Decoded decoded = Decode(context, file, width, height, operation);
+  context->upright = upright;
+  Decoded decoded = Decode(context, file, width, height, operation);
+  // Only a whole picture is turned; a partial one goes back as it came.
+  if (decoded.pixels && decoded.error == kImgOk && context->orientation != 1) {
+    decoded = TurnUpright(decoded, context->orientation, width, height, operation);
+  }
   // Safe whatever state libjpeg was left in, and before it was ever created.
   jpeg_destroy_decompress(&context->cinfo);
   PlatformFree(context->row);
@@ -290,7 +330,14 @@ int32_t ProbeJpeg(ProbeContext* probe, ImgFile file, int32_t* width, int32_t* he
 
 uint8_t* ImgReadJpeg(ImgFile file, int32_t* width, int32_t* height) {
   ImgOperation operation;
-  Decoded decoded = ReadJpeg(file, width, height, operation);
+  Decoded decoded = ReadJpeg(file, width, height, false, operation);
+  ImgSetLastError(decoded.error);
+  return decoded.pixels;
+}
+
+uint8_t* ImgReadJpegUpright(ImgFile file, int32_t* width, int32_t* height) {
+  ImgOperation operation;
+  Decoded decoded = ReadJpeg(file, width, height, true, operation);
   ImgSetLastError(decoded.error);
   return decoded.pixels;
 }

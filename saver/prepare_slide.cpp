@@ -81,7 +81,9 @@ PreparedSlide PrepareSlide(const char* path, const SlideTarget& target) {
 
   int32_t w = 0, h = 0;
   ImgFile file = ImgOpenFile(path);
-  uint8_t* pixels = type == FileType::Jpeg ? ImgReadJpeg(file, &w, &h) : ImgReadBmp(file, &w, &h);
+  uint8_t* pixels = type == FileType::Bmp ? ImgReadBmp(file, &w, &h)
+                    : target.upright       ? ImgReadJpegUpright(file, &w, &h)
+                                           : ImgReadJpeg(file, &w, &h);
   const int32_t error = ImgGetLastError();
   ImgCloseFile(file);
   if (error != kImgOk || QuitFlag || !pixels || w <= 0 || h <= 0) {

@@ -14,6 +14,7 @@ struct SlideTarget {
   int32_t colourDepth;  // 8 or less: quantized to a 236-colour palette
   bool reduce;
   bool enlarge;
+  bool upright;  // JPEG photos turned by their Exif orientation before they are fitted
 };
 
 // The display bitmap and, on palette displays, the palette made for it. Both

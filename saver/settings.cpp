@@ -22,6 +22,8 @@ const IntegerKey kIntegerKeys[] = {
     {"minsizey", &SaverSettings::minsizey, 100},
     {"useimagelist", &SaverSettings::useimagelist, 0},
     {"interactive", &SaverSettings::interactive, 0},
+    // Beyond the dialogs: set by editing the file, off unless there.
+    {"autorotate", &SaverSettings::autorotate, 0},
 };
 const int kIntegerKeyCount = sizeof kIntegerKeys / sizeof kIntegerKeys[0];
 

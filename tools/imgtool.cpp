@@ -2,8 +2,9 @@
 // for our tests and benchmarks.
 //
 //   imgtool info FILE            prints "W H BPP" from the dimension probe
-//   imgtool decode FILE OUT.ppm  decodes FILE and writes it as a binary PPM
-//   imgtool fit W H FILE OUT.ppm [--no-reduce] [--no-enlarge]
+//   imgtool decode FILE OUT.ppm [--autorotate]
+//                                decodes FILE and writes it as a binary PPM
+//   imgtool fit W H FILE OUT.ppm [--no-reduce] [--no-enlarge] [--autorotate]
 //                                decodes, fits to a W x H target as the slide
 //                                show does, resamples, writes the PPM
 //   imgtool quantize FILE OUT.ppm [N]
@@ -50,8 +51,8 @@ constexpr int kUsageError = 2;
 
 const char kUsage[] =
     "usage: imgtool info FILE\n"
-    "       imgtool decode FILE OUT.ppm\n"
-    "       imgtool fit W H FILE OUT.ppm [--no-reduce] [--no-enlarge]\n"
+    "       imgtool decode FILE OUT.ppm [--autorotate]\n"
+    "       imgtool fit W H FILE OUT.ppm [--no-reduce] [--no-enlarge] [--autorotate]\n"
     "       imgtool quantize FILE OUT.ppm [N]\n"
     "       imgtool catalogue [--picks N] [--seed S]   (Windows only)\n"
     "\n"
@@ -61,6 +62,8 @@ const char kUsage[] =
     "decode  decodes the picture, writes it as a binary PPM (P6) to OUT.ppm\n"
     "        (\"-\" for standard output) when a buffer came back, and prints\n"
     "        \"error N\" with the library's last error, 0 included.\n"
+    "        With --autorotate a JPEG photo is first turned upright by its\n"
+    "        Exif orientation.\n"
     "fit     decodes, fits the picture to a W x H target as the slide show\n"
     "        does (reduce and enlarge on unless switched off), resamples it\n"
     "        when the fit says so and writes the result like decode.\n"
@@ -106,12 +109,14 @@ struct Picture {
 };
 
 // False when the file cannot be read at all (a message has been printed).
-bool DecodeImage(const char* path, Picture& picture) {
+// upright: a JPEG is turned by its Exif orientation.
+bool DecodeImage(const char* path, Picture& picture, bool upright = false) {
   FileType type;
   ImgFile file = OpenImage(path, &type);
   if (!file) return false;
-  picture.pixels = type == FileType::Jpeg ? ImgReadJpeg(file, &picture.width, &picture.height)
-                                          : ImgReadBmp(file, &picture.width, &picture.height);
+  picture.pixels = type == FileType::Bmp ? ImgReadBmp(file, &picture.width, &picture.height)
+                   : upright             ? ImgReadJpegUpright(file, &picture.width, &picture.height)
+                                         : ImgReadJpeg(file, &picture.width, &picture.height);
   picture.error = ImgGetLastError();
   ImgCloseFile(file);
   return true;
@@ -173,9 +178,9 @@ int Info(const char* path) {
   return 0;
 }
 
-int Decode(const char* path, const char* outPath) {
+int Decode(const char* path, const char* outPath, bool upright) {
   Picture picture;
-  if (!DecodeImage(path, picture)) return kUsageError;
+  if (!DecodeImage(path, picture, upright)) return kUsageError;
   return Finish(outPath, picture.pixels, picture.width, picture.height, picture.error);
 }
 
@@ -193,18 +198,20 @@ int FitCommand(int argc, char** argv) {
   if (argc < 6 || !ParseCount(argv[2], 1, 65535, &targetWidth) || !ParseCount(argv[3], 1, 65535, &targetHeight)) {
     return Usage("fit takes W H (1 to 65535), FILE and OUT.ppm");
   }
-  bool reduce = true, enlarge = true;
+  bool reduce = true, enlarge = true, upright = false;
   for (int i = 6; i < argc; ++i) {
     if (std::strcmp(argv[i], "--no-reduce") == 0) {
       reduce = false;
     } else if (std::strcmp(argv[i], "--no-enlarge") == 0) {
       enlarge = false;
+    } else if (std::strcmp(argv[i], "--autorotate") == 0) {
+      upright = true;
     } else {
-      return Usage("fit takes only --no-reduce and --no-enlarge after OUT.ppm");
+      return Usage("fit takes only --no-reduce, --no-enlarge and --autorotate after OUT.ppm");
     }
   }
   Picture picture;
-  if (!DecodeImage(argv[4], picture)) return kUsageError;
+  if (!DecodeImage(argv[4], picture, upright)) return kUsageError;
   if (!picture.pixels || picture.error != 0) {
     return Finish(argv[5], picture.pixels, picture.width, picture.height, picture.error);
   }
@@ -300,7 +307,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 3 && std::strcmp(argv[1], "info") == 0) return Info(argv[2]);
-  if (argc == 4 && std::strcmp(argv[1], "decode") == 0) return Decode(argv[2], argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "decode") == 0) return Decode(argv[2], argv[3], false);
+  if (argc == 5 && std::strcmp(argv[1], "decode") == 0 && std::strcmp(argv[4], "--autorotate") == 0) {
+    return Decode(argv[2], argv[3], true);
+  }
   if (argc >= 2 && std::strcmp(argv[1], "fit") == 0) return FitCommand(argc, argv);
   if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "quantize") == 0) return QuantizeCommand(argc, argv);
 #ifdef _WIN32

@@ -32,6 +32,18 @@ expect 0 "error 0" decode "$suite/g/rgb24.bmp" "$work/out.ppm"
 "${tool[@]}" decode "$suite/g/rgb24.bmp" - > "$work/stdout.ppm" 2>/dev/null
 cmp -s -n "$(stat -c %s "$work/out.ppm")" "$work/out.ppm" "$work/stdout.ppm" ||
   { echo "FAIL: the PPM on standard output differs from the file"; failures=$((failures + 1)); }
+# --autorotate turns a photo whose Exif segment says "a quarter clockwise".
+/usr/bin/convert -size 32x16 xc:red "$work/plain.jpg"
+{ head -c 2 "$work/plain.jpg"
+  printf '\xff\xe1\x00\x22Exif\x00\x00II\x2a\x00\x08\x00\x00\x00\x01\x00'
+  printf '\x12\x01\x03\x00\x01\x00\x00\x00\x06\x00\x00\x00\x00\x00\x00\x00'
+  tail -c +3 "$work/plain.jpg"; } > "$work/turned.jpg"
+expect 0 "error 0" decode "$work/turned.jpg" "$work/turned.ppm" --autorotate
+[ "$(head -c 9 "$work/turned.ppm")" = "$(printf 'P6\n16 32\n')" ] || { echo "FAIL: --autorotate"; failures=$((failures + 1)); }
+expect 0 "error 0" fit 64 64 "$work/turned.jpg" "$work/fitted.ppm" --autorotate
+[ "$(head -c 9 "$work/fitted.ppm")" = "$(printf 'P6\n32 64\n')" ] || { echo "FAIL: fit --autorotate"; failures=$((failures + 1)); }
+expect 0 "error 0" decode "$work/turned.jpg" "$work/plain.ppm"
+[ "$(head -c 9 "$work/plain.ppm")" = "$(printf 'P6\n32 16\n')" ] || { echo "FAIL: without --autorotate"; failures=$((failures + 1)); }
 # A fit too large to hold is an error, not a fault.
 expect 1 "error 1" fit 40000 40000 "$suite/g/rgb24.bmp" "$work/big.ppm"
 expect 0 "127 64 0" info "$suite/q/rgb24png.bmp"  # the probe does not validate

@@ -38,3 +38,37 @@ Bytes EncodeJpeg(const JpegSpec& spec, const Bytes& pixels) {
   std::free(buffer);
   return out;
 }
+
+namespace {
+
+void PutBytes(Bytes& out, uint32_t value, int bytes, bool bigEndian) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * (bigEndian ? bytes - 1 - i : i))));
+}
+
+}  // namespace
+
+Bytes ExifSegment(bool bigEndian, const std::vector<ExifEntry>& entries) {
+  Bytes out = {'E', 'x', 'i', 'f', 0, 0};
+  out.push_back(bigEndian ? 'M' : 'I');
+  out.push_back(bigEndian ? 'M' : 'I');
+  PutBytes(out, 42, 2, bigEndian);
+  PutBytes(out, 8, 4, bigEndian);
+  PutBytes(out, static_cast<uint32_t>(entries.size()), 2, bigEndian);
+  for (const ExifEntry& e : entries) {
+    PutBytes(out, e.tag, 2, bigEndian);
+    PutBytes(out, e.type, 2, bigEndian);
+    PutBytes(out, e.count, 4, bigEndian);
+    PutBytes(out, e.value, 2, bigEndian);
+    PutBytes(out, 0, 2, bigEndian);
+  }
+  PutBytes(out, 0, 4, bigEndian);  // no next directory
+  return out;
+}
+
+Bytes WithApp1(const Bytes& jpeg, const Bytes& segment) {
+  Bytes out = {0xFF, 0xD8, 0xFF, 0xE1};
+  PutBytes(out, static_cast<uint32_t>(segment.size() + 2), 2, true);
+  out.insert(out.end(), segment.begin(), segment.end());
+  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+  return out;
+}

@@ -2,6 +2,7 @@
 // same fixtures exist natively and under Wine.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "tests/unit/temp_file.h"
 
@@ -16,3 +17,13 @@ struct JpegSpec {
 
 // pixels: width x height x components samples, top row first.
 Bytes EncodeJpeg(const JpegSpec& spec, const Bytes& pixels);
+
+// The bytes of an APP1 segment after its length field: "Exif\0\0", a TIFF
+// header in the given byte order and one image directory of these entries.
+struct ExifEntry {
+  uint16_t tag, type;
+  uint32_t count, value;  // a value of up to 16 bits, stored in place
+};
+Bytes ExifSegment(bool bigEndian, const std::vector<ExifEntry>& entries);
+// The file with an APP1 segment of those bytes right after its start marker.
+Bytes WithApp1(const Bytes& jpeg, const Bytes& segment);

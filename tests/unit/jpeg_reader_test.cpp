@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "imagelib/exif_orientation.h"
 #include "imagelib/imagelib.h"
 #include "tests/unit/jpeg_fixture.h"
 
@@ -230,6 +232,43 @@ TEST(JpegReader, AProgressiveFileReportsWhileItsScansAreReadAndCanBeStoppedThere
   EXPECT_EQ(stopped.error, 14);
   EXPECT_FALSE(stopped.buffer);
   EXPECT_EQ(gReports.size(), 1u);
+}
+
+// An upright picture of four coloured quarters, 32 x 16: red, green over
+// blue, white. Stored turned the other way for each orientation, with the
+// Exif segment that says so, every file decodes upright.
+TEST(JpegReader, TheExifOrientationTurnsThePictureUpright) {
+  const int w = 32, h = 16;
+  auto quarter = [](int x, int y) -> Bytes {
+    if (y < 8) return x < 16 ? Bytes{255, 0, 0} : Bytes{0, 255, 0};
+    return x < 16 ? Bytes{0, 0, 255} : Bytes{255, 255, 255};
+  };
+  Bytes upright;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const Bytes c = quarter(x, y);
+      upright.insert(upright.end(), c.begin(), c.end());
+    }
+  }
+  // Turning by 6 undoes 8 and the other way round; the rest undo themselves.
+  const int inverse[] = {0, 1, 2, 3, 4, 5, 8, 7, 6};
+  for (bool bigEndian : {false, true}) {
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+      JpegSpec spec;
+      OrientedSize(inverse[orientation], w, h, &spec.width, &spec.height);
+      Bytes stored(upright.size());
+      OrientRows(upright.data(), w, h, inverse[orientation], stored.data(), 0, spec.height);
+      const Bytes file = WithApp1(EncodeJpeg(spec, stored),
+                                  ExifSegment(bigEndian, {{0x0112, 3, 1, static_cast<uint32_t>(orientation)}}));
+      Decoded d = DecodeFile(ImgReadJpegUpright, file, ".jpg");
+      EXPECT_EQ(d.error, 0) << orientation;
+      EXPECT_EQ(d.width, w) << orientation;
+      EXPECT_EQ(d.height, h) << orientation;
+      ExpectNear(d.pixels, upright, 24, ("orientation " + std::to_string(orientation)).c_str());
+      // The plain reader leaves the stored picture as it is.
+      EXPECT_EQ(DecodeJpeg(file).width, spec.width) << orientation;
+    }
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "effects/patterns.h"
 #include "effects/random15.h"
 #include "effects/recording_canvas.h"
+#include "imagelib/exif_orientation.h"
 #include "imagelib/imagelib.h"
 #include "imagelib/platform.h"
 #include "host/host_state.h"
@@ -37,6 +38,13 @@
 HostState gHost;
 
 namespace {
+
+// Replaces a file's bytes.
+void Overwrite(const std::string& path, const std::string& bytes) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
+  std::fclose(out);
+}
 
 class SlideShowTest : public ::testing::Test {
  protected:
@@ -188,6 +196,41 @@ TEST_F(SlideShowTest, TheCaptionNamesTheSlideOnlyWhenShowfnameIsOne) {
     WriteSettings({{"showfname", showfname}, {"speed", "600000"}});
     StartFullScreen();
     EXPECT_EQ(Show.target.caption, showfname[0] == '1' ? CurrentPath : nullptr) << "showfname " << showfname;
+    CloseSaver();
+  }
+}
+
+TEST_F(SlideShowTest, WithAutorotateAPhotoShowsAsTheCameraMeant) {
+  // Upright: red on the left, blue on the right, 32 x 16; stored a quarter
+  // turn anticlockwise, with an Exif orientation 6 (turn it clockwise).
+  const int w = 32, h = 16;
+  Bytes upright;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) upright.insert(upright.end(), {uint8_t(x < 16 ? 255 : 0), 0, uint8_t(x < 16 ? 0 : 255)});
+  }
+  JpegSpec spec;
+  spec.width = h;
+  spec.height = w;
+  Bytes stored(upright.size());
+  OrientRows(upright.data(), w, h, 8, stored.data(), 0, w);
+  const Bytes file = WithApp1(EncodeJpeg(spec, stored), ExifSegment(false, {{0x0112, 3, 1, 6}}));
+  Overwrite(folder_ + "\\photo.jpg", std::string(file.begin(), file.end()));
+  files_.push_back(folder_ + "\\photo.jpg");
+  for (const char* autorotate : {"1", "0"}) {
+    WriteSettings({{"autorotate", autorotate}, {"speed", "600000"}});
+    StartFullScreen();
+    ASSERT_TRUE(Run([] { return Show.SlideRevealed == 1; }, 20000));
+    // Fitted to the screen's width and centred: left red, right blue. As
+    // stored it would stand upright in the middle, black at the sides.
+    const COLORREF left = ReadWindowPixels(window_, Width() / 4, Height() / 2, 1, 1)[0];
+    const COLORREF right = ReadWindowPixels(window_, 3 * Width() / 4, Height() / 2, 1, 1)[0];
+    if (autorotate[0] == '1') {
+      EXPECT_GT(GetRValue(left), 200);
+      EXPECT_GT(GetBValue(right), 200);
+    } else {
+      EXPECT_EQ(left, RGB(0, 0, 0));
+      EXPECT_EQ(right, RGB(0, 0, 0));
+    }
     CloseSaver();
   }
 }
@@ -460,7 +503,7 @@ TEST_F(SlideShowTest, OnAPaletteDisplayEverySlideIsQuantizedTo236ColoursWithRows
   const std::string path = Picture("colours.bmp", w, h, [](int x, int y) {
     return y == 0 ? RGB(255, 255, 0) : RGB((x * 9) & 0xFF, (y * 11) & 0x7F, (x * y) & 0xFF);
   });
-  const PreparedSlide slide = PrepareSlide(path.c_str(), {nullptr, w, h, float(w) / h, depth, true, true});
+  const PreparedSlide slide = PrepareSlide(path.c_str(), {nullptr, w, h, float(w) / h, depth, true, true, false});
   ASSERT_NE(slide.bitmap, nullptr);
   ASSERT_NE(slide.palette, nullptr);
 
@@ -539,12 +582,6 @@ std::vector<FileState> FolderState(const std::string& folder) {
   } while (FindNextFileA(search, &found));
   FindClose(search);
   return files;
-}
-
-void Overwrite(const std::string& path, const std::string& bytes) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), out);
-  std::fclose(out);
 }
 
 TEST_F(SlideShowTest, PicturesThatChangeUnderTheShowAreSkippedAndTheFolderIsNeverWritten) {

@@ -25,17 +25,21 @@ done
 # A BMP among them, of the same photo.
 /usr/bin/convert "$photos/Blinds.jpg" -type TrueColor "BMP3:$photos/Blinds.bmp"
 
-trap 'stop_wineserver; stop_xvfb' EXIT
-for depth in 24 8; do
-  echo "== $depth bits per pixel, $slides slides"
-  start_xvfb "$depth" 1920x1080
-  use_prefix "soak$depth"
+# soak_at DEPTH: the run on a screen of DEPTH bits, in a display and a Wine
+# prefix of its own, so that both depths run side by side.
+soak_at() {
+  trap 'stop_wineserver; stop_xvfb' EXIT
+  echo "== $1 bits per pixel, $slides slides"
+  start_xvfb "$1" 1920x1080
+  use_prefix "soak$1"
   ensure_prefix
   start_wineserver
   printf '[pictavo]\r\ndir=%s\r\nspeed=10\r\nclearscreen=1\r\nshowfname=1\r\n' "$(winepath -w "$photos")" \
     > "$WINEPREFIX/drive_c/windows/ss_pictv.ini"
   wine "$bench_top/build/win32/bin/soak.exe" "$slides" 100 --check && echo "flat" || echo "NOT FLAT"
   rm -f "$WINEPREFIX/drive_c/windows/ss_pictv.ini"
-  stop_wineserver
-  stop_xvfb
-done
+}
+(soak_at 24 > "$BENCH_DATA/soak-24.txt" 2>&1) &
+(soak_at 8 > "$BENCH_DATA/soak-8.txt" 2>&1) &
+wait
+cat "$BENCH_DATA/soak-24.txt" "$BENCH_DATA/soak-8.txt"
