@@ -26,9 +26,10 @@ int64_t Probe(ImgFile file) {
   return static_cast<int64_t>(width) * (height < 0 ? -static_cast<int64_t>(height) : height);
 }
 
+// JPEG files go through the reader that also reads their Exif orientation.
 void Read(ImgFile file) {
   int32_t width = 0, height = 0;
-  ImgFreeBuffer(kJpeg ? ImgReadJpeg(file, &width, &height) : ImgReadBmp(file, &width, &height));
+  ImgFreeBuffer(kJpeg ? ImgReadJpegUpright(file, &width, &height) : ImgReadBmp(file, &width, &height));
   ImgCloseFile(file);
 }
 
