@@ -22,5 +22,6 @@ trap 'rm -rf "$pictures" "$ini"; stop_wineserver; stop_xvfb' EXIT
 /usr/bin/convert -size 900x1400 -seed 2 plasma: -quality 85 -interlace JPEG "$pictures/progressive.jpg"
 /usr/bin/convert -size 640x480 -seed 3 plasma: -type TrueColor "BMP3:$pictures/rgb.bmp"
 /usr/bin/convert -size 300x200 -seed 4 plasma: -colors 200 -type Palette "BMP3:$pictures/palette.bmp"
-printf '[pictavo]\r\ndir=%s\r\nspeed=10\r\nclearscreen=1\r\nshowfname=1\r\n' "$(winepath -w "$pictures")" > "$ini"
+# mousemove=0: the pointer of a fresh display must not end the run.
+printf '[pictavo]\r\ndir=%s\r\nspeed=10\r\nclearscreen=1\r\nshowfname=1\r\nmousemove=0\r\n' "$(winepath -w "$pictures")" > "$ini"
 wine "$soak" 50 10 --check
