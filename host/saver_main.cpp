@@ -1,6 +1,7 @@
 // The program's entry: reads the screen-saver mode from the command line and
 // runs the configuration dialog, the saver window or the password change.
 #include <windows.h>
+#include <commctrl.h>
 
 #include "host/command_line.h"
 #include "host/exception_guard.h"
@@ -28,6 +29,9 @@ HWND WindowOrForeground(uint32_t handle) {
 
 int RunConfigureDialog(HWND parent) {
   if (!RegisterSaverClasses(gHost.instance)) return FALSE;
+  // The manifest asks for the common controls of version 6, which Windows XP
+  // gives a dialog's buttons and edits only once the process has loaded them.
+  InitCommonControls();
   return static_cast<int>(DialogBoxParamA(gHost.instance, MAKEINTRESOURCEA(kConfigureDialogId), parent,
                                           reinterpret_cast<DLGPROC>(ScreenSaverConfigureDialog), 0));
 }

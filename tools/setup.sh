@@ -16,7 +16,7 @@ packages=(
   gcc-mingw-w64-i686 g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev nasm
   wine wine32 xvfb xauth x11-utils xdotool imagemagick
   libjpeg62-turbo-dev libjpeg-turbo-progs googletest
-  clang libclang-rt-14-dev g++-multilib hyperfine time
+  clang libclang-rt-14-dev g++-multilib hyperfine time icoutils libxml2-utils
 )
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }

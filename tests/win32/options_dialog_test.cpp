@@ -4,10 +4,12 @@
 // after OK.
 #include <windows.h>
 #include <shlobj.h>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -83,6 +85,29 @@ std::vector<COLORREF> IconOn(HICON icon, COLORREF background, int w, int h) {
   std::vector<COLORREF> pixels = ReadBitmapPixels(bitmap, w, h);
   DeleteObject(bitmap);
   return pixels;
+}
+
+// The major version of the common-controls assembly whose comctl32.dll the
+// process pid has loaded: Windows and Wine keep version 6 only in the
+// side-by-side store ("...\\x86_microsoft.windows.common-controls_<key>_6.0...\\"),
+// version 5 in the system folder (reported as 5). 0 when none is loaded.
+int CommonControlsVersion(DWORD pid) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
+  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  std::string path;
+  MODULEENTRY32 module = {};
+  module.dwSize = sizeof module;
+  for (BOOL more = Module32First(snapshot, &module); more; more = Module32Next(snapshot, &module)) {
+    if (lstrcmpiA(module.szModule, "comctl32.dll") == 0) path = module.szExePath;
+  }
+  CloseHandle(snapshot);
+  if (path.empty()) return 0;
+  CharLowerA(path.data());
+  const std::string assembly = "\\x86_microsoft.windows.common-controls_";
+  size_t at = path.find(assembly);
+  if (at == std::string::npos) return 5;
+  size_t version = path.find('_', at + assembly.size());  // after the public key token
+  return version == std::string::npos ? 0 : std::atoi(path.c_str() + version + 1);
 }
 
 class OptionsDialogTest : public ::testing::Test {
@@ -327,6 +352,12 @@ TEST_F(OptionsDialogTest, OnePictureIsNotEnoughForTheEffectsDialog) {
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }, kWaitMs));
   EXPECT_EQ(FindDialogOf(saver_.Id(), kEffectsTitle), nullptr);
+}
+
+TEST_F(OptionsDialogTest, TheDialogsRunOnTheCommonControlsOfVersion6) {
+  Open("dir=" + Folder("two", 2) + "\r\n");
+  ASSERT_NE(OpenEffects(), nullptr);
+  EXPECT_EQ(CommonControlsVersion(saver_.Id()), 6);
 }
 
 TEST_F(OptionsDialogTest, TheEnabledBoxActsOnTheNumberLastShownAndTheArrowsClamp) {

@@ -34,7 +34,8 @@ soak_at() {
   use_prefix "soak$1"
   ensure_prefix
   start_wineserver
-  printf '[pictavo]\r\ndir=%s\r\nspeed=10\r\nclearscreen=1\r\nshowfname=1\r\n' "$(winepath -w "$photos")" \
+  # mousemove=0: the first pointer report of a fresh display must not end the run.
+  printf '[pictavo]\r\ndir=%s\r\nspeed=10\r\nclearscreen=1\r\nshowfname=1\r\nmousemove=0\r\n' "$(winepath -w "$photos")" \
     > "$WINEPREFIX/drive_c/windows/ss_pictv.ini"
   wine "$bench_top/build/win32/bin/soak.exe" "$slides" 100 --check && echo "flat" || echo "NOT FLAT"
   rm -f "$WINEPREFIX/drive_c/windows/ss_pictv.ini"
