@@ -73,21 +73,31 @@ void OrientRows(const uint8_t* in, int32_t width, int32_t height, int32_t orient
                 int32_t endRow) {
   int32_t w, h;
   OrientedSize(orientation, width, height, &w, &h);
-  for (int32_t y = firstRow; y < endRow && y < h; ++y) {
+  endRow = endRow < h ? endRow : h;
+  auto copy = [&](int32_t x, int32_t y) {
+    // The source pixel (sx, sy) that lands at (x, y).
+    int32_t sx = x, sy = y;
+    switch (orientation) {
+      case 2: sx = width - 1 - x; break;
+      case 3: sx = width - 1 - x, sy = height - 1 - y; break;
+      case 4: sy = height - 1 - y; break;
+      case 5: sx = y, sy = x; break;
+      case 6: sx = y, sy = height - 1 - x; break;
+      case 7: sx = width - 1 - y, sy = height - 1 - x; break;
+      case 8: sx = width - 1 - y, sy = x; break;
+      default: break;
+    }
+    std::memcpy(out + 3 * (static_cast<size_t>(y) * w + x), in + 3 * (static_cast<size_t>(sy) * width + sx), 3);
+  };
+  if (orientation >= 5 && orientation <= 8) {
+    // A quarter turn or a diagonal mirror: a source row becomes an output
+    // column, so walk the band's columns to read the source along its rows.
     for (int32_t x = 0; x < w; ++x) {
-      // The source pixel (sx, sy) that lands at (x, y).
-      int32_t sx = x, sy = y;
-      switch (orientation) {
-        case 2: sx = width - 1 - x; break;
-        case 3: sx = width - 1 - x, sy = height - 1 - y; break;
-        case 4: sy = height - 1 - y; break;
-        case 5: sx = y, sy = x; break;
-        case 6: sx = y, sy = height - 1 - x; break;
-        case 7: sx = width - 1 - y, sy = height - 1 - x; break;
-        case 8: sx = width - 1 - y, sy = x; break;
-        default: break;
-      }
-      std::memcpy(out + 3 * (static_cast<size_t>(y) * w + x), in + 3 * (static_cast<size_t>(sy) * width + sx), 3);
+      for (int32_t y = firstRow; y < endRow; ++y) copy(x, y);
+    }
+  } else {
+    for (int32_t y = firstRow; y < endRow; ++y) {
+      for (int32_t x = 0; x < w; ++x) copy(x, y);
     }
   }
 }

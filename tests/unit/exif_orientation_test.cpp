@@ -59,10 +59,15 @@ TEST(OrientPicture, TurnsAndMirrorsAsTheCameraMeant) {
   for (int orientation = 1; orientation <= 8; ++orientation) {
     std::vector<uint8_t> in, out(18);
     for (char c : stored) in.insert(in.end(), {static_cast<uint8_t>(c), 0, static_cast<uint8_t>(c)});
+    // At once (the end row past the last one), and one row per call as the
+    // reader turns a picture in bands.
+    std::vector<uint8_t> banded(18);
     OrientRows(in.data(), 3, 2, orientation, out.data(), 0, 3);
+    for (int32_t row = 0; row < 3; ++row) OrientRows(in.data(), 3, 2, orientation, banded.data(), row, row + 1);
     std::string turned;
     for (size_t i = 0; i < out.size(); i += 3) turned += static_cast<char>(out[i]);
     EXPECT_EQ(turned, expected[orientation]) << "orientation " << orientation;
+    EXPECT_EQ(banded, out) << "orientation " << orientation;
     int32_t w, h;
     OrientedSize(orientation, 3, 2, &w, &h);
     EXPECT_EQ(w, orientation >= 5 ? 2 : 3);
