@@ -55,6 +55,9 @@ case "$name" in
       # shellcheck disable=SC2086
       cjpeg $options "$out/seeds-jpeg/source.ppm" > "$out/seeds-jpeg/seed${options// /}.jpg"
     done
+    # Exif orientations in both byte orders, for the upright reader.
+    "$top/tools/with_exif_orientation.sh" "$out/seeds-jpeg/seed-sample2x2.jpg" 6 "$out/seeds-jpeg/exif-II-6.jpg" II
+    "$top/tools/with_exif_orientation.sh" "$out/seeds-jpeg/seed-sample2x2.jpg" 8 "$out/seeds-jpeg/exif-MM-8.jpg" MM
     seeds=("$out"/seeds-jpeg/*.jpg) ;;
   *) echo "unknown fuzz target $name" >&2; exit 2 ;;
 esac
