@@ -56,7 +56,10 @@ start_xvfb() {
     XVFB_PID=$!
     local i
     for i in $(seq 50); do
-      if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+      # The lock names the server that won the display: another script
+      # starting an Xvfb at the same moment may have taken this number.
+      if xdpyinfo -display ":$n" >/dev/null 2>&1 &&
+        [ "$(tr -d ' ' < "/tmp/.X$n-lock" 2>/dev/null)" = "$XVFB_PID" ]; then
         export DISPLAY=":$n"
         return 0
       fi

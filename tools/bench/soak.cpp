@@ -6,8 +6,8 @@
 //
 //   soak.exe SLIDES EVERY [--check]
 //
-// Prints a line every EVERY slide changes and at the end, then closes the
-// saver as a key would. With --check the exit status is 1 when the objects or
+// Prints a line at the start, every EVERY slide changes and at the end, then
+// closes the saver as a key would. With --check the exit status is 1 when the objects or
 // the memory grew between the first report and the last, when an object was
 // deleted twice or never, or when anything is left after the close.
 #include <windows.h>
@@ -82,6 +82,9 @@ int main(int argc, char** argv) {
   }
 
   std::printf("  slides  GDI objects  private MiB   live objects\n");
+  // Before the first change; flatness is judged from the first report on,
+  // once the slide bitmaps and the decoder's memory are in use.
+  Print(Take(0));
   long changes = 0;
   Report first = {}, last = {};
   MSG message;
