@@ -46,3 +46,24 @@ for tool in "$@"; do
   done
   echo "$(basename "$tool"): 10000 x $low decodes ($((10000 * low / 1000000)) megapixels, $((30000 * low / 1048576)) MiB)"
 done
+
+# A real photo of 225 megapixels (Debian's Kleiber wallpaper enlarged to
+# 19998 x 11250; 644 MiB decoded, more than any block below 2 GB): each
+# program fits it to 1024 x 768 under Wine; a result must equal the native one.
+photo=$(wallpaper lomiri-wallpapers-20.04 usr/share/backgrounds/Kleiber_by_Lukas_Baubkus.jpg)
+large="$BENCH_DATA/kleiber-225mp.jpg"
+if [ ! -f "$large" ]; then
+  "$IMGTOOL" fit 20000 11250 "$photo" "$BENCH_DATA/large.ppm" >/dev/null
+  cjpeg -quality 90 "$BENCH_DATA/large.ppm" > "$large"
+  rm -f "$BENCH_DATA/large.ppm"
+fi
+"$IMGTOOL" fit 1024 768 "$large" "$BENCH_DATA/large-native.ppm" >/dev/null
+for tool in "$@"; do
+  result=$(wine "$tool" fit 1024 768 "$(winepath -w "$large")" "$(winepath -w "$BENCH_DATA/large-wine.ppm")" | tr -d '\r' || true)
+  if [ "$result" = "error 0" ]; then
+    cmp -s "$BENCH_DATA/large-native.ppm" "$BENCH_DATA/large-wine.ppm" && result="$result, equal to the native fit" ||
+      result="$result, DIFFERENT from the native fit"
+  fi
+  echo "$(basename "$tool"): the 225-megapixel photo fitted: $result"
+  rm -f "$BENCH_DATA/large-wine.ppm"
+done
