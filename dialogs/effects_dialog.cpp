@@ -108,7 +108,8 @@ void PreviewEffect() {
     SetDlgItemTextA(Effects.dialog, IDC_PREVIEW_PATH, CurrentPath);
     const SlideTarget area = {Effects.preview,        w, h, static_cast<float>(w) / static_cast<float>(h),
                               kConfigureColourDepth,  Options.settings.reduce != 0,
-                              Options.settings.enlarge != 0, Options.settings.autorotate != 0};
+                              Options.settings.enlarge != 0, Options.settings.autorotate != 0,
+                              Options.settings.fastdecode != 0};
     const PreparedSlide slide = PrepareSlide(CurrentPath, area);
     if (slide.bitmap) {
       Effects.target.palette = slide.palette;

@@ -64,6 +64,15 @@ uint8_t* ImgReadJpeg(ImgFile file, int32_t* width, int32_t* height);
 // APP1 segment says, so that it stands as the camera meant (width and height
 // swap for a quarter turn). Error 1 when the turned copy cannot be had.
 uint8_t* ImgReadJpegUpright(ImgFile file, int32_t* width, int32_t* height);
+// Chooses, once a JPEG's header has been read, the scale in eighths at which
+// it is decoded, from its full size as it will stand (after the Exif turn
+// when one is asked for); context is the caller's.
+using ImgJpegScaleChooser = int32_t (*)(int32_t width, int32_t height, void* context);
+// ImgReadJpeg (upright 0) or ImgReadJpegUpright (upright not 0) through
+// libjpeg's scaled output at the chooser's scale n / 8: each side comes back
+// as ceil(side * n / 8). A result outside 1..7 decodes at full size.
+uint8_t* ImgReadJpegScaled(ImgFile file, int32_t upright, ImgJpegScaleChooser chooser, void* context, int32_t* width,
+                           int32_t* height);
 int32_t ImgGetJpegInfo(ImgFile file, int32_t* width, int32_t* height, int32_t* bitsPerPixel);
 
 // Scales a picture to destWidth x destHeight with separable bilinear

@@ -62,6 +62,8 @@ struct DecodeContext {
   ProgressMonitor progress;
   boolean upright;      // the caller wants the camera's orientation applied
   int32_t orientation;  // from the Exif segment: 1 to 8
+  ImgJpegScaleChooser chooser;  // null: full size
+  void* chooserContext;
   uint8_t* row;  // one output scanline
   uint8_t* image;
   int32_t width;
@@ -213,6 +215,16 @@ int32_t StartDecompression(DecodeContext* context, ImgFile file, const ImgOperat
     const int32_t orientation = ExifOrientation(marker->data, marker->data_length);
     if (orientation != 1) context->orientation = orientation;
   }
+  if (context->chooser) {
+    int32_t w, h;
+    OrientedSize(context->orientation, static_cast<int32_t>(cinfo->image_width),
+                 static_cast<int32_t>(cinfo->image_height), &w, &h);
+    const int32_t eighths = context->chooser(w, h, context->chooserContext);
+    if (eighths >= 1 && eighths < 8) {
+      cinfo->scale_num = static_cast<unsigned>(eighths);
+      cinfo->scale_denom = 8;
+    }
+  }
   cinfo->progress = &context->progress.pub;
   context->progress.starting = TRUE;
   jpeg_start_decompress(cinfo);
@@ -286,11 +298,14 @@ Decoded TurnUpright(const Decoded& decoded, int32_t orientation, int32_t* width,
   return {turned, error};
 }
 
-Decoded ReadJpeg(ImgFile file, int32_t* width, int32_t* height, bool upright, const ImgOperation& operation) {
+Decoded ReadJpeg(ImgFile file, int32_t* width, int32_t* height, bool upright, ImgJpegScaleChooser chooser,
+                 void* chooserContext, const ImgOperation& operation) {
   if (!file || !width || !height) return {nullptr, kImgErrArgument};
   auto* context = static_cast<DecodeContext*>(PlatformAllocZeroed(sizeof(DecodeContext)));
   if (!context) return {nullptr, kImgErrNoMemory};
   context->upright = upright;
+  context->chooser = chooser;
+  context->chooserContext = chooserContext;
   Decoded decoded = Decode(context, file, width, height, operation);
   // Only a whole picture is turned; a partial one goes back as it came.
   if (decoded.pixels && decoded.error == kImgOk && context->orientation != 1) {
@@ -330,14 +345,22 @@ int32_t ProbeJpeg(ProbeContext* probe, ImgFile file, int32_t* width, int32_t* he
 
 uint8_t* ImgReadJpeg(ImgFile file, int32_t* width, int32_t* height) {
   ImgOperation operation;
-  Decoded decoded = ReadJpeg(file, width, height, false, operation);
+  Decoded decoded = ReadJpeg(file, width, height, false, nullptr, nullptr, operation);
   ImgSetLastError(decoded.error);
   return decoded.pixels;
 }
 
 uint8_t* ImgReadJpegUpright(ImgFile file, int32_t* width, int32_t* height) {
   ImgOperation operation;
-  Decoded decoded = ReadJpeg(file, width, height, true, operation);
+  Decoded decoded = ReadJpeg(file, width, height, true, nullptr, nullptr, operation);
+  ImgSetLastError(decoded.error);
+  return decoded.pixels;
+}
+
+uint8_t* ImgReadJpegScaled(ImgFile file, int32_t upright, ImgJpegScaleChooser chooser, void* context, int32_t* width,
+                           int32_t* height) {
+  ImgOperation operation;
+  Decoded decoded = ReadJpeg(file, width, height, upright != 0, chooser, context, operation);
   ImgSetLastError(decoded.error);
   return decoded.pixels;
 }

@@ -13,9 +13,9 @@ namespace {
 bool Interrupted() { return Show.destroyed || QuitFlag; }
 
 SlideTarget ScreenTarget() {
-  return {Show.window,          Show.width,           Show.height,
-          Show.aspect,          Show.colourDepth,     Settings.reduce != 0,
-          Settings.enlarge != 0, Settings.autorotate != 0};
+  return {Show.window,           Show.width,           Show.height,
+          Show.aspect,           Show.colourDepth,     Settings.reduce != 0,
+          Settings.enlarge != 0, Settings.autorotate != 0, Settings.fastdecode != 0};
 }
 
 // The revealed slide's palette has taken over the window; the one before it

@@ -32,3 +32,19 @@ Fit FitToTarget(int32_t w, int32_t h, int32_t targetWidth, int32_t targetHeight,
   if (targetAspect < imageAspect) return {true, targetWidth, ScaledSide(h, w, dx, grow)};
   return {true, ScaledSide(w, h, dy, grow), targetHeight};
 }
+
+int32_t ReducedDecodeScale(int32_t w, int32_t h, const Fit& fit) {
+  constexpr int32_t kFull = 8;
+  if (!fit.scale || fit.width <= 0 || fit.height <= 0 || fit.width >= w || fit.height >= h) return kFull;
+  auto scaled = [](int32_t side, int32_t n) { return (static_cast<int64_t>(side) * n + kFull - 1) / kFull; };
+  int32_t n = 1;
+  while (n < kFull && (scaled(w, n) < fit.width || scaled(h, n) < fit.height)) ++n;
+  return n;
+}
+
+int32_t ChooseReducedScale(int32_t w, int32_t h, void* context) {
+  auto* request = static_cast<ReducedDecode*>(context);
+  request->fit = FitToTarget(w, h, request->targetWidth, request->targetHeight, request->targetAspect,
+                             request->reduce, request->enlarge);
+  return ReducedDecodeScale(w, h, request->fit);
+}

@@ -17,3 +17,25 @@ struct Fit {
 // no picture.
 Fit FitToTarget(int32_t w, int32_t h, int32_t targetWidth, int32_t targetHeight, float targetAspect, bool reduce,
                 bool enlarge);
+
+// The scale, in eighths, at which a JPEG of w x h is decoded to be fitted:
+// the smallest n in 1..8 whose scaled output (each side ceil(side * n / 8),
+// as libjpeg rounds) is at least the fitted size in both directions, so that
+// the resample from it still only reduces. 8 when the fit does not reduce
+// the picture or leaves a side of 0.
+int32_t ReducedDecodeScale(int32_t w, int32_t h, const Fit& fit);
+
+// A reduced decode's request and result: the target it fits to, and the fit
+// computed from the picture's full size once the decoder has read it.
+struct ReducedDecode {
+  int32_t targetWidth;
+  int32_t targetHeight;
+  float targetAspect;
+  bool reduce;
+  bool enlarge;
+  Fit fit;
+};
+
+// The image library's scale chooser for a reduced decode (context: a
+// ReducedDecode): fits the full size w x h and returns ReducedDecodeScale.
+int32_t ChooseReducedScale(int32_t w, int32_t h, void* context);

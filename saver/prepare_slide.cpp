@@ -80,8 +80,11 @@ PreparedSlide PrepareSlide(const char* path, const SlideTarget& target) {
   if (type == FileType::Other || QuitFlag) return {nullptr, nullptr};
 
   int32_t w = 0, h = 0;
+  const bool scaledDecode = target.reducedDecode && type == FileType::Jpeg;
+  ReducedDecode reduced = {target.width, target.height, target.aspect, target.reduce, target.enlarge, {}};
   ImgFile file = ImgOpenFile(path);
   uint8_t* pixels = type == FileType::Bmp ? ImgReadBmp(file, &w, &h)
+                    : scaledDecode         ? ImgReadJpegScaled(file, target.upright, ChooseReducedScale, &reduced, &w, &h)
                     : target.upright       ? ImgReadJpegUpright(file, &w, &h)
                                            : ImgReadJpeg(file, &w, &h);
   const int32_t error = ImgGetLastError();
@@ -91,7 +94,10 @@ PreparedSlide PrepareSlide(const char* path, const SlideTarget& target) {
     return {nullptr, nullptr};
   }
 
-  const Fit fit = FitToTarget(w, h, target.width, target.height, target.aspect, target.reduce, target.enlarge);
+  // A scaled decode has already fitted the picture's full size.
+  const Fit fit = scaledDecode ? reduced.fit
+                               : FitToTarget(w, h, target.width, target.height, target.aspect, target.reduce,
+                                             target.enlarge);
   if (!fit.scale) {
     const PreparedSlide slide = MakeDisplayBitmap(pixels, w, h, target.window, target.colourDepth);
     ImgFreeBuffer(pixels);

@@ -15,6 +15,7 @@ struct SlideTarget {
   bool reduce;
   bool enlarge;
   bool upright;  // JPEG photos turned by their Exif orientation before they are fitted
+  bool reducedDecode;  // JPEGs to be reduced are decoded at libjpeg's smallest sufficient scale
 };
 
 // The display bitmap and, on palette displays, the palette made for it. Both

@@ -24,6 +24,8 @@ const IntegerKey kIntegerKeys[] = {
     {"interactive", &SaverSettings::interactive, 0},
     // Beyond the dialogs: set by editing the file, off unless there.
     {"autorotate", &SaverSettings::autorotate, 0},
+    {"prefetch", &SaverSettings::prefetch, 0},
+    {"fastdecode", &SaverSettings::fastdecode, 0},
 };
 const int kIntegerKeyCount = sizeof kIntegerKeys / sizeof kIntegerKeys[0];
 

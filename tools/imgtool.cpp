@@ -4,7 +4,7 @@
 //   imgtool info FILE            prints "W H BPP" from the dimension probe
 //   imgtool decode FILE OUT.ppm [--autorotate]
 //                                decodes FILE and writes it as a binary PPM
-//   imgtool fit W H FILE OUT.ppm [--no-reduce] [--no-enlarge] [--autorotate]
+//   imgtool fit W H FILE OUT.ppm [--no-reduce] [--no-enlarge] [--autorotate] [--fastdecode]
 //                                decodes, fits to a W x H target as the slide
 //                                show does, resamples, writes the PPM
 //   imgtool quantize FILE OUT.ppm [N]
@@ -53,6 +53,7 @@ const char kUsage[] =
     "usage: imgtool info FILE\n"
     "       imgtool decode FILE OUT.ppm [--autorotate]\n"
     "       imgtool fit W H FILE OUT.ppm [--no-reduce] [--no-enlarge] [--autorotate]\n"
+    "                   [--fastdecode]\n"
     "       imgtool quantize FILE OUT.ppm [N]\n"
     "       imgtool catalogue [--picks N] [--seed S]   (Windows only)\n"
     "\n"
@@ -67,6 +68,8 @@ const char kUsage[] =
     "fit     decodes, fits the picture to a W x H target as the slide show\n"
     "        does (reduce and enlarge on unless switched off), resamples it\n"
     "        when the fit says so and writes the result like decode.\n"
+    "        With --fastdecode a JPEG to be reduced is decoded at the\n"
+    "        smallest scale n/8 whose size still covers the fitted size.\n"
     "quantize decodes, reduces the picture to N colours (default 236),\n"
     "        writes the palette-mapped picture like decode and prints\n"
     "        \"colours P\" with the number of palette entries produced.\n"
@@ -105,18 +108,23 @@ struct Picture {
   int32_t width = 0;
   int32_t height = 0;
   int32_t error = 0;
+  FileType type = FileType::Other;
   ~Picture() { ImgFreeBuffer(pixels); }
 };
 
 // False when the file cannot be read at all (a message has been printed).
-// upright: a JPEG is turned by its Exif orientation.
-bool DecodeImage(const char* path, Picture& picture, bool upright = false) {
+// upright: a JPEG is turned by its Exif orientation. reduced: a JPEG is
+// decoded at the scale its fit to that target needs, which it records.
+bool DecodeImage(const char* path, Picture& picture, bool upright = false, ReducedDecode* reduced = nullptr) {
   FileType type;
   ImgFile file = OpenImage(path, &type);
   if (!file) return false;
   picture.pixels = type == FileType::Bmp ? ImgReadBmp(file, &picture.width, &picture.height)
-                   : upright             ? ImgReadJpegUpright(file, &picture.width, &picture.height)
-                                         : ImgReadJpeg(file, &picture.width, &picture.height);
+                   : reduced ? ImgReadJpegScaled(file, upright, ChooseReducedScale, reduced, &picture.width,
+                                                 &picture.height)
+                   : upright ? ImgReadJpegUpright(file, &picture.width, &picture.height)
+                             : ImgReadJpeg(file, &picture.width, &picture.height);
+  picture.type = type;
   picture.error = ImgGetLastError();
   ImgCloseFile(file);
   return true;
@@ -198,7 +206,7 @@ int FitCommand(int argc, char** argv) {
   if (argc < 6 || !ParseCount(argv[2], 1, 65535, &targetWidth) || !ParseCount(argv[3], 1, 65535, &targetHeight)) {
     return Usage("fit takes W H (1 to 65535), FILE and OUT.ppm");
   }
-  bool reduce = true, enlarge = true, upright = false;
+  bool reduce = true, enlarge = true, upright = false, fastdecode = false;
   for (int i = 6; i < argc; ++i) {
     if (std::strcmp(argv[i], "--no-reduce") == 0) {
       reduce = false;
@@ -206,18 +214,24 @@ int FitCommand(int argc, char** argv) {
       enlarge = false;
     } else if (std::strcmp(argv[i], "--autorotate") == 0) {
       upright = true;
+    } else if (std::strcmp(argv[i], "--fastdecode") == 0) {
+      fastdecode = true;
     } else {
-      return Usage("fit takes only --no-reduce, --no-enlarge and --autorotate after OUT.ppm");
+      return Usage("fit takes only --no-reduce, --no-enlarge, --autorotate and --fastdecode after OUT.ppm");
     }
   }
+  const float targetAspect = static_cast<float>(targetWidth) / static_cast<float>(targetHeight);
+  ReducedDecode reduced = {static_cast<int32_t>(targetWidth), static_cast<int32_t>(targetHeight), targetAspect,
+                           reduce, enlarge, {}};
   Picture picture;
-  if (!DecodeImage(argv[4], picture, upright)) return kUsageError;
+  if (!DecodeImage(argv[4], picture, upright, fastdecode ? &reduced : nullptr)) return kUsageError;
   if (!picture.pixels || picture.error != 0) {
     return Finish(argv[5], picture.pixels, picture.width, picture.height, picture.error);
   }
-  const float targetAspect = static_cast<float>(targetWidth) / static_cast<float>(targetHeight);
-  const Fit fit = FitToTarget(picture.width, picture.height, static_cast<int32_t>(targetWidth),
-                              static_cast<int32_t>(targetHeight), targetAspect, reduce, enlarge);
+  // A scaled decode has already fitted the picture's full size.
+  const Fit fit = fastdecode && picture.type == FileType::Jpeg ? reduced.fit
+                             : FitToTarget(picture.width, picture.height, reduced.targetWidth, reduced.targetHeight,
+                                           targetAspect, reduce, enlarge);
   if (!fit.scale) return Finish(argv[5], picture.pixels, picture.width, picture.height, 0);
   // A side that comes out 0 leaves no picture to make.
   if (fit.width <= 0 || fit.height <= 0) return Finish(argv[5], nullptr, 0, 0, kImgErrArgument);

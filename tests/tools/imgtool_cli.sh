@@ -44,6 +44,17 @@ expect 0 "error 0" fit 64 64 "$work/turned.jpg" "$work/fitted.ppm" --autorotate
 [ "$(head -c 9 "$work/fitted.ppm")" = "$(printf 'P6\n32 64\n')" ] || { echo "FAIL: fit --autorotate"; failures=$((failures + 1)); }
 expect 0 "error 0" decode "$work/turned.jpg" "$work/plain.ppm"
 [ "$(head -c 9 "$work/plain.ppm")" = "$(printf 'P6\n32 16\n')" ] || { echo "FAIL: without --autorotate"; failures=$((failures + 1)); }
+# --fastdecode: a reduced JPEG comes out at the same fitted size, close to the
+# fit of the full decode; a BMP exactly as without it.
+/usr/bin/convert -size 640x400 -seed 3 plasma: -quality 90 "$work/photo.jpg"
+expect 0 "error 0" fit 100 100 "$work/photo.jpg" "$work/full.ppm"
+expect 0 "error 0" fit 100 100 "$work/photo.jpg" "$work/fast.ppm" --fastdecode
+[ "$(head -c 14 "$work/fast.ppm")" = "$(printf 'P6\n100 62\n255\n')" ] || { echo "FAIL: fit --fastdecode size"; failures=$((failures + 1)); }
+psnr=$(/usr/bin/compare -metric PSNR "$work/full.ppm" "$work/fast.ppm" null: 2>&1 | cut -d' ' -f1)
+awk -v p="$psnr" 'BEGIN { exit !(p > 25) }' || { echo "FAIL: fit --fastdecode differs (PSNR $psnr)"; failures=$((failures + 1)); }
+expect 0 "error 0" fit 64 64 "$suite/g/rgb24.bmp" "$work/full.ppm"
+expect 0 "error 0" fit 64 64 "$suite/g/rgb24.bmp" "$work/fast.ppm" --fastdecode
+cmp -s "$work/full.ppm" "$work/fast.ppm" || { echo "FAIL: fit --fastdecode changed a BMP"; failures=$((failures + 1)); }
 # A fit too large to hold is an error, not a fault.
 expect 1 "error 1" fit 40000 40000 "$suite/g/rgb24.bmp" "$work/big.ppm"
 expect 0 "127 64 0" info "$suite/q/rgb24png.bmp"  # the probe does not validate

@@ -272,3 +272,94 @@ TEST(JpegReader, TheExifOrientationTurnsThePictureUpright) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the next scaled decode is asked for, and the size the chooser is shown.
+int32_t gEighths = 8;
+int32_t gShownWidth = 0, gShownHeight = 0;
+
+int32_t ChooseFixed(int32_t width, int32_t height, void* context) {
+  gShownWidth = width;
+  gShownHeight = height;
+  EXPECT_EQ(context, &gEighths);
+  return gEighths;
+}
+
+uint8_t* ReadScaled(ImgFile file, int32_t* width, int32_t* height) {
+  return ImgReadJpegScaled(file, 0, ChooseFixed, &gEighths, width, height);
+}
+
+uint8_t* ReadScaledUpright(ImgFile file, int32_t* width, int32_t* height) {
+  return ImgReadJpegScaled(file, 1, ChooseFixed, &gEighths, width, height);
+}
+
+// libjpeg's scaled side: ceil(side * n / 8).
+int32_t Scaled(int32_t side, int32_t eighths) { return (side * eighths + 7) / 8; }
+
+TEST(JpegReader, AScaledDecodeComesOutAtLibjpegsScaledSize) {
+  JpegSpec colour, progressive, grey, cmyk;
+  colour.width = progressive.width = grey.width = cmyk.width = 100;
+  colour.height = progressive.height = grey.height = cmyk.height = 60;
+  progressive.progressive = true;
+  grey.components = 1;
+  cmyk.components = 4;
+  struct Kind {
+    const char* name;
+    JpegSpec spec;
+    Bytes colour;
+    Bytes rgb;
+  };
+  for (const Kind& kind : {Kind{"baseline", colour, {200, 40, 90}, {200, 40, 90}},
+                           Kind{"progressive", progressive, {200, 40, 90}, {200, 40, 90}},
+                           Kind{"greyscale", grey, {90}, {90, 90, 90}},
+                           Kind{"CMYK", cmyk, {200, 100, 50, 128}, {100, 50, 25}}}) {
+    const Bytes file = EncodeJpeg(kind.spec, Flat(100, 60, kind.colour));
+    // Outside 1..7 the picture comes at full size.
+    for (int32_t eighths : {1, 3, 5, 7, 8, 0, 9, -2}) {
+      gEighths = eighths;
+      const int32_t n = eighths >= 1 && eighths <= 7 ? eighths : 8;
+      Decoded d = DecodeFile(ReadScaled, file, ".jpg");
+      const std::string what = std::string(kind.name) + " at " + std::to_string(eighths) + "/8";
+      EXPECT_EQ(d.error, 0) << what;
+      EXPECT_EQ(gShownWidth, 100) << what;
+      EXPECT_EQ(gShownHeight, 60) << what;
+      ASSERT_EQ(d.width, Scaled(100, n)) << what;
+      ASSERT_EQ(d.height, Scaled(60, n)) << what;
+      ExpectNear(d.pixels, Flat(d.width, d.height, kind.rgb), 3, what.c_str());
+    }
+  }
+
+  // A truncated file: libjpeg completes it from the end marker it inserts.
+  gEighths = 3;
+  Bytes busy;
+  for (int i = 0; i < 100 * 60; ++i) busy.insert(busy.end(), {uint8_t(i * 7), uint8_t(i / 100 * 3), uint8_t(i)});
+  const Bytes good = EncodeJpeg(colour, busy);
+  Decoded cut = DecodeFile(ReadScaled, Bytes(good.begin(), good.begin() + good.size() / 2), ".jpg");
+  EXPECT_EQ(cut.error, 0);
+  EXPECT_EQ(cut.width, Scaled(100, 3));
+  EXPECT_EQ(cut.height, Scaled(60, 3));
+  // A file that fails before its header never asks for a scale.
+  gShownWidth = 0;
+  EXPECT_EQ(DecodeFile(ReadScaled, Bytes(good.begin(), good.begin() + 100), ".jpg").error, 9);
+  EXPECT_EQ(gShownWidth, 0);
+}
+
+// The chooser sees the picture as it will stand; the quarter turn comes
+// after the scaled decode.
+TEST(JpegReader, AScaledUprightDecodeShowsTheChooserTheTurnedSize) {
+  JpegSpec spec;
+  spec.width = 100;
+  spec.height = 60;
+  const Bytes file = WithApp1(EncodeJpeg(spec, Flat(100, 60, {10, 200, 30})),
+                              ExifSegment(false, {{0x0112, 3, 1, 6}}));
+  gEighths = 3;
+  Decoded d = DecodeFile(ReadScaledUpright, file, ".jpg");
+  EXPECT_EQ(d.error, 0);
+  EXPECT_EQ(gShownWidth, 60);
+  EXPECT_EQ(gShownHeight, 100);
+  EXPECT_EQ(d.width, Scaled(60, 3));
+  EXPECT_EQ(d.height, Scaled(100, 3));
+}
+
+}  // namespace

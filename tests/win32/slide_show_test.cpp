@@ -503,7 +503,7 @@ TEST_F(SlideShowTest, OnAPaletteDisplayEverySlideIsQuantizedTo236ColoursWithRows
   const std::string path = Picture("colours.bmp", w, h, [](int x, int y) {
     return y == 0 ? RGB(255, 255, 0) : RGB((x * 9) & 0xFF, (y * 11) & 0x7F, (x * y) & 0xFF);
   });
-  const PreparedSlide slide = PrepareSlide(path.c_str(), {nullptr, w, h, float(w) / h, depth, true, true, false});
+  const PreparedSlide slide = PrepareSlide(path.c_str(), {nullptr, w, h, float(w) / h, depth, true, true, false, false});
   ASSERT_NE(slide.bitmap, nullptr);
   ASSERT_NE(slide.palette, nullptr);
 

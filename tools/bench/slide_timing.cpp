@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
   target.quitFlag = &QuitFlag;
   target.pumpMessage = PumpMessage;
   const EnabledEffectList none = {0, {}};
-  const SlideTarget slideTarget = {window, w, h, static_cast<float>(w) / static_cast<float>(h), depth, true, true, false};
+  const SlideTarget slideTarget = {window, w, h, static_cast<float>(w) / static_cast<float>(h), depth, true, true, false, false};
   ImgSetProgressCallback(Report);
 
   std::printf("target %d x %d, colour depth %d\n", w, h, depth);
