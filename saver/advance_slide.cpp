@@ -4,6 +4,7 @@
 #include "saver/catalogue.h"
 #include "saver/current_path.h"
 #include "saver/message_pump.h"
+#include "saver/prefetch.h"
 #include "saver/prepare_slide.h"
 #include "saver/settings.h"
 #include "saver/show_state.h"
@@ -18,6 +19,14 @@ SlideTarget ScreenTarget() {
           Settings.enlarge != 0, Settings.autorotate != 0, Settings.fastdecode != 0};
 }
 
+void Pick() {
+  if (Settings.random != 0) {
+    PickRandom();
+  } else {
+    PickSequential();
+  }
+}
+
 // The revealed slide's palette has taken over the window; the one before it
 // is selected nowhere now.
 void RetirePreviousPalette() {
@@ -26,16 +35,9 @@ void RetirePreviousPalette() {
   Show.nextPalette = nullptr;
 }
 
-}  // namespace
-
-void AdvanceSlide() {
-  Show.changing = true;
-  if (Settings.random != 0) {
-    PickRandom();
-  } else {
-    PickSequential();
-  }
-  const PreparedSlide slide = PrepareSlide(CurrentPath, ScreenTarget());
+// Wipes (not before the first slide) and reveals the slide, then deletes its
+// bitmap; a slide without one changes nothing on screen.
+void ShowSlide(const PreparedSlide& slide) {
   if (slide.bitmap && !Interrupted()) {
     Show.nextPalette = slide.palette;
     if (Show.SlideRevealed == 1 && Settings.clearscreen == 1) ClearScreenWipe(Show.window, Show.target, EnabledEffects);
@@ -50,5 +52,85 @@ void AdvanceSlide() {
     DeleteObject(slide.palette);
   }
   if (slide.bitmap) DeleteObject(slide.bitmap);
+}
+
+// Picks the next picture and hands it to the worker.
+void PrefetchNext() {
+  if (Interrupted()) return;
+  Pick();
+  StartPrefetch(CurrentPath, ScreenTarget());
+}
+
+bool HasPicture(const SlideImage& image) { return image.pixels || image.indexes; }
+
+// Reveals the prepared slide and starts preparing the one after it.
+void RevealPrepared() {
+  Show.changing = true;
+  Show.revealWhenReady = false;
+  Show.preparedReady = false;
+  SlideImage image = Show.prepared;
+  Show.prepared = SlideImage{};
+  const PreparedSlide slide = Interrupted() ? PreparedSlide{nullptr, nullptr} : MakeSlideBitmap(image, ScreenTarget());
+  ReleaseSlideImage(image);
+  ShowSlide(slide);
   Show.changing = false;
+  PrefetchNext();
+}
+
+// A change with "prefetch": the slide prepared since the last reveal, or
+// the first pick when nothing has been started yet.
+bool AdvanceToPrefetched() {
+  if (Show.preparedReady) {
+    RevealPrepared();
+    return true;
+  }
+  Show.revealWhenReady = true;
+  if (!PrefetchBusy()) PrefetchNext();
+  return false;
+}
+
+}  // namespace
+
+bool AdvanceSlide() {
+  if (Settings.prefetch != 0) return AdvanceToPrefetched();
+  Show.changing = true;
+  Pick();
+  ShowSlide(PrepareSlide(CurrentPath, ScreenTarget()));
+  Show.changing = false;
+  return true;
+}
+
+void PrefetchDone() {
+  SlideImage image = TakePrefetched();
+  if (Show.destroyed || Show.mode != ShowMode::Slides) {
+    ReleaseSlideImage(image);
+    return;
+  }
+  if (HasPicture(image)) {
+    Show.failedInARow = 0;
+    Show.prepared = image;
+    Show.preparedReady = true;
+    if (Show.revealWhenReady) {
+      RevealPrepared();
+      ArmSlideTimer();
+    }
+    return;
+  }
+  // A file that failed costs no delay: the next pick follows at once, until
+  // a whole catalogue's worth has failed in a row; then the next tick goes on.
+  if (++Show.failedInARow < Catalogue.count) {
+    PrefetchNext();
+  } else {
+    Show.failedInARow = 0;
+    if (Show.revealWhenReady) {
+      Show.revealWhenReady = false;
+      ArmSlideTimer();
+    }
+  }
+}
+
+void ArmSlideTimer() {
+  if (Show.destroyed || Settings.interactive == 1) return;
+  // SetTimer takes its period unsigned: a negative "speed" would mean weeks.
+  SetTimer(Show.window, kSlideTimer, Settings.speed > 0 ? static_cast<UINT>(Settings.speed) : 0, nullptr);
 }

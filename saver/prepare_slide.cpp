@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kSlideColours = 236;
-
 struct PaletteDib {
   BITMAPINFOHEADER header;
   RGBQUAD colours[kSlideColours];
@@ -23,6 +21,8 @@ struct SlideLogPalette {
   PALETTEENTRY entries[kSlideColours];
 };
 
+uint64_t PaddedStride(int32_t width) { return (static_cast<uint64_t>(width) * 8 + 31) / 32 * 4; }
+
 HPALETTE CreateSlidePalette(const RGBQUAD* colours) {
   SlideLogPalette logical = {0x300, kSlideColours, {}};
   for (int i = 0; i < kSlideColours; ++i) {
@@ -31,53 +31,63 @@ HPALETTE CreateSlidePalette(const RGBQUAD* colours) {
   return CreatePalette(reinterpret_cast<const LOGPALETTE*>(&logical));
 }
 
-// The 8-bit path: indexes and palette from the quantizer, rows padded to 4
-// bytes, a top-down DIB of 236 colours made into a device bitmap with the
-// palette realised in the background.
-PreparedSlide MakePaletteBitmap(const uint8_t* pixels, int32_t width, int32_t height, HWND window) {
-  const uint64_t stride = (static_cast<uint64_t>(width) * 8 + 31) / 32 * 4;
+// The 8-bit path's first half: the quantizer's indexes, rows padded to 4
+// bytes, and its colours. Null when the quantizer stopped or its memory
+// could not be had.
+uint8_t* QuantizeToPadded(const uint8_t* pixels, int32_t width, int32_t height, RGBQUAD* colours) {
+  const uint64_t stride = PaddedStride(width);
   auto* indexes = static_cast<uint8_t*>(ImgAllocBuffer(static_cast<uint64_t>(width) * height));
   auto* padded = indexes ? static_cast<uint8_t*>(ImgAllocBuffer(stride * height)) : nullptr;
-  PaletteDib dib = {};
-  PreparedSlide slide = {nullptr, nullptr};
-  if (padded && ImgQuantize(pixels, width, height, indexes, kSlideColours, reinterpret_cast<uint8_t*>(dib.colours))) {
-    dib.header = {sizeof(BITMAPINFOHEADER), width, -height, 1, 8, BI_RGB, 0, 0, 0, kSlideColours, kSlideColours};
+  const bool quantized =
+      padded && ImgQuantize(pixels, width, height, indexes, kSlideColours, reinterpret_cast<uint8_t*>(colours));
+  if (quantized) {
     for (int32_t y = 0; y < height; ++y) {
       std::memcpy(padded + stride * y, indexes + static_cast<uint64_t>(width) * y, static_cast<size_t>(width));
     }
-    HDC dc = GetDC(window);
-    slide.palette = CreateSlidePalette(dib.colours);
-    HPALETTE previous = slide.palette ? SelectPalette(dc, slide.palette, TRUE) : nullptr;
-    if (slide.palette) RealizePalette(dc);
-    slide.bitmap = CreateDIBitmap(dc, &dib.header, CBM_INIT, padded, reinterpret_cast<const BITMAPINFO*>(&dib),
-                                  DIB_RGB_COLORS);
-    if (slide.palette) SelectPalette(dc, previous, TRUE);
-    ReleaseDC(window, dc);
-    if (!slide.bitmap && slide.palette) {
-      DeleteObject(slide.palette);
-      slide.palette = nullptr;
-    }
   }
-  ImgFreeBuffer(padded);
   ImgFreeBuffer(indexes);
+  if (quantized) return padded;
+  ImgFreeBuffer(padded);
+  return nullptr;
+}
+
+// The 8-bit path's second half: a top-down DIB of 236 colours made into a
+// device bitmap with the palette realised in the background.
+PreparedSlide MakePaletteBitmap(const SlideImage& image, HWND window) {
+  PaletteDib dib = {};
+  dib.header = {sizeof(BITMAPINFOHEADER), image.width, -image.height, 1, 8, BI_RGB, 0, 0, 0, kSlideColours,
+                kSlideColours};
+  std::memcpy(dib.colours, image.colours, sizeof dib.colours);
+  PreparedSlide slide = {nullptr, nullptr};
+  HDC dc = GetDC(window);
+  slide.palette = CreateSlidePalette(dib.colours);
+  HPALETTE previous = slide.palette ? SelectPalette(dc, slide.palette, TRUE) : nullptr;
+  if (slide.palette) RealizePalette(dc);
+  slide.bitmap = CreateDIBitmap(dc, &dib.header, CBM_INIT, image.indexes, reinterpret_cast<const BITMAPINFO*>(&dib),
+                                DIB_RGB_COLORS);
+  if (slide.palette) SelectPalette(dc, previous, TRUE);
+  ReleaseDC(window, dc);
+  if (!slide.bitmap && slide.palette) {
+    DeleteObject(slide.palette);
+    slide.palette = nullptr;
+  }
   return slide;
 }
 
+bool QuitSeen() { return QuitFlag != 0; }
+
 }  // namespace
 
-PreparedSlide MakeDisplayBitmap(const uint8_t* pixels, int32_t width, int32_t height, HWND window,
-                                int32_t colourDepth) {
-  if (colourDepth <= 8) return MakePaletteBitmap(pixels, width, height, window);
-  HDC dc = GetDC(window);
-  HBITMAP bitmap = ImgCreateDisplayBitmap(pixels, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
-                                          nullptr, dc);
-  ReleaseDC(window, dc);
-  return {bitmap, nullptr};
+void ReleaseSlideImage(SlideImage& image) {
+  ImgFreeBuffer(image.pixels);
+  ImgFreeBuffer(image.indexes);
+  image.pixels = image.indexes = nullptr;
 }
 
-PreparedSlide PrepareSlide(const char* path, const SlideTarget& target) {
+SlideImage DecodeSlide(const char* path, const SlideTarget& target, PreparationStopped stopped) {
+  SlideImage image = {};
   const FileType type = FileTypeOf(path);
-  if (type == FileType::Other || QuitFlag) return {nullptr, nullptr};
+  if (type == FileType::Other || stopped()) return image;
 
   int32_t w = 0, h = 0;
   const bool scaledDecode = target.reducedDecode && type == FileType::Jpeg;
@@ -89,35 +99,75 @@ PreparedSlide PrepareSlide(const char* path, const SlideTarget& target) {
                                            : ImgReadJpeg(file, &w, &h);
   const int32_t error = ImgGetLastError();
   ImgCloseFile(file);
-  if (error != kImgOk || QuitFlag || !pixels || w <= 0 || h <= 0) {
+  if (error != kImgOk || stopped() || !pixels || w <= 0 || h <= 0) {
     ImgFreeBuffer(pixels);
-    return {nullptr, nullptr};
+    return image;
   }
 
   // A scaled decode has already fitted the picture's full size.
   const Fit fit = scaledDecode ? reduced.fit
                                : FitToTarget(w, h, target.width, target.height, target.aspect, target.reduce,
                                              target.enlarge);
-  if (!fit.scale) {
-    const PreparedSlide slide = MakeDisplayBitmap(pixels, w, h, target.window, target.colourDepth);
+  if (fit.scale) {
+    // A fitted side of 0 (an extreme shape) leaves nothing to show.
+    void* scaled = fit.width > 0 && fit.height > 0
+                       ? ImgAllocBuffer(3 * static_cast<uint64_t>(fit.width) * static_cast<uint64_t>(fit.height))
+                       : nullptr;
+    const bool resampled = scaled && ImgResample(pixels, static_cast<uint32_t>(w), static_cast<uint32_t>(h),
+                                                 static_cast<uint8_t*>(scaled), static_cast<uint32_t>(fit.width),
+                                                 static_cast<uint32_t>(fit.height));
     ImgFreeBuffer(pixels);
-    return slide;
+    // A resample stopped, or without its working memory, leaves a partial
+    // picture that would never be revealed whole.
+    if (!resampled || stopped()) {
+      ImgFreeBuffer(scaled);
+      return image;
+    }
+    pixels = static_cast<uint8_t*>(scaled);
+    w = fit.width;
+    h = fit.height;
   }
-  // A fitted side of 0 (an extreme shape) leaves nothing to show.
-  void* scaled = fit.width > 0 && fit.height > 0
-                     ? ImgAllocBuffer(3 * static_cast<uint64_t>(fit.width) * static_cast<uint64_t>(fit.height))
-                     : nullptr;
-  const bool resampled =
-      scaled && ImgResample(pixels, static_cast<uint32_t>(w), static_cast<uint32_t>(h), static_cast<uint8_t*>(scaled),
-                            static_cast<uint32_t>(fit.width), static_cast<uint32_t>(fit.height));
-  ImgFreeBuffer(pixels);
-  // A resample stopped for a quit, or without its working memory, leaves a
-  // partial picture that would never be revealed whole.
-  PreparedSlide slide = {nullptr, nullptr};
-  if (resampled && !QuitFlag) {
-    slide = MakeDisplayBitmap(static_cast<const uint8_t*>(scaled), fit.width, fit.height, target.window,
-                              target.colourDepth);
+  image.width = w;
+  image.height = h;
+  if (target.colourDepth > 8) {
+    image.pixels = pixels;
+  } else {
+    image.indexes = QuantizeToPadded(pixels, w, h, image.colours);
+    ImgFreeBuffer(pixels);
   }
-  ImgFreeBuffer(scaled);
+  return image;
+}
+
+PreparedSlide MakeSlideBitmap(const SlideImage& image, const SlideTarget& target) {
+  if (image.indexes) return MakePaletteBitmap(image, target.window);
+  if (!image.pixels) return {nullptr, nullptr};
+  HDC dc = GetDC(target.window);
+  HBITMAP bitmap = ImgCreateDisplayBitmap(image.pixels, static_cast<uint32_t>(image.width),
+                                          static_cast<uint32_t>(image.height), nullptr, dc);
+  ReleaseDC(target.window, dc);
+  return {bitmap, nullptr};
+}
+
+PreparedSlide MakeDisplayBitmap(const uint8_t* pixels, int32_t width, int32_t height, HWND window,
+                                int32_t colourDepth) {
+  SlideTarget target = {};
+  target.window = window;
+  SlideImage image = {};
+  image.width = width;
+  image.height = height;
+  if (colourDepth > 8) {
+    image.pixels = const_cast<uint8_t*>(pixels);  // only read
+    return MakeSlideBitmap(image, target);
+  }
+  image.indexes = QuantizeToPadded(pixels, width, height, image.colours);
+  const PreparedSlide slide = MakeSlideBitmap(image, target);
+  ImgFreeBuffer(image.indexes);
+  return slide;
+}
+
+PreparedSlide PrepareSlide(const char* path, const SlideTarget& target) {
+  SlideImage image = DecodeSlide(path, target, QuitSeen);
+  const PreparedSlide slide = QuitFlag ? PreparedSlide{nullptr, nullptr} : MakeSlideBitmap(image, target);
+  ReleaseSlideImage(image);
   return slide;
 }

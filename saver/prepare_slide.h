@@ -1,6 +1,7 @@
 // Slide preparation: the picture file named by a path turned into a device
 // bitmap ready to be revealed, fitted to the target area (the screen, or the
 // effects dialog's preview), with a palette of its own on palette displays.
+// The decoding part runs on any thread; the bitmap is made on the window's.
 #pragma once
 #include <windows.h>
 
@@ -25,16 +26,42 @@ struct PreparedSlide {
   HPALETTE palette;
 };
 
+constexpr int kSlideColours = 236;
+
+// A slide decoded and fitted but not yet a device bitmap: the 24-bit
+// pixels, or on palette displays the quantizer's indexes (rows padded to 4
+// bytes) and colours. Both buffers are null when the slide is to be skipped.
+// Buffers come from the image library; ReleaseSlideImage frees them.
+struct SlideImage {
+  uint8_t* pixels;
+  uint8_t* indexes;
+  RGBQUAD colours[kSlideColours];
+  int32_t width;
+  int32_t height;
+};
+
+// Asked between the steps of a preparation; true stops it. The image
+// library's progress callback of the calling thread stops the steps inside.
+using PreparationStopped = bool (*)();
+
 // Decodes the file by its extension (".jpg" or ".bmp", any case), fits it to
-// the target and makes the display bitmap. Nothing is made for another
-// extension, a file that cannot be read or decoded, a picture whose fitted
-// size is empty or cannot be held in memory, or once a quit has been seen
-// (the progress callback then stops the decoder).
+// the target and, for palette displays, quantizes it. Makes no GDI object,
+// so a worker thread may run it. Empty for another extension, a file that
+// cannot be read or decoded, a picture whose fitted size is empty or cannot
+// be held in memory, or once stopped.
+SlideImage DecodeSlide(const char* path, const SlideTarget& target, PreparationStopped stopped);
+void ReleaseSlideImage(SlideImage& image);
+
+// The display bitmap of a decoded slide, for the target's window. On palette
+// displays the palette is realised on the window's context while the bitmap
+// is made and then taken out again, so it is selected nowhere on return.
+PreparedSlide MakeSlideBitmap(const SlideImage& image, const SlideTarget& target);
+
+// DecodeSlide on this thread, stopped once a quit has been seen, then
+// MakeSlideBitmap.
 PreparedSlide PrepareSlide(const char* path, const SlideTarget& target);
 
 // The device bitmap of an RgbImage: directly on displays of more than 8 bits,
-// otherwise through the quantizer with a 236-colour palette. The palette is
-// realised on the window's context while the bitmap is made and then taken
-// out again, so it is selected nowhere when this returns.
+// otherwise through the quantizer with a 236-colour palette.
 PreparedSlide MakeDisplayBitmap(const uint8_t* pixels, int32_t width, int32_t height, HWND window,
                                 int32_t colourDepth);

@@ -4,6 +4,7 @@
 #include "host/saver_hooks.h"
 #include "saver/advance_slide.h"
 #include "saver/animation_win.h"
+#include "saver/prefetch.h"
 #include "saver/settings.h"
 #include "saver/show_lifecycle.h"
 #include "saver/show_state.h"
@@ -15,11 +16,7 @@ namespace {
 void SlideTimerTick() {
   KillTimer(Show.window, kSlideTimer);
   if (Show.changing) return;
-  AdvanceSlide();
-  if (!Show.destroyed && Settings.interactive != 1) {
-    // SetTimer takes its period unsigned: a negative "speed" would mean weeks.
-    SetTimer(Show.window, kSlideTimer, Settings.speed > 0 ? static_cast<UINT>(Settings.speed) : 0, nullptr);
-  }
+  if (AdvanceSlide()) ArmSlideTimer();
 }
 
 // A key or a click in interactive mode; one that comes during a change is
@@ -43,6 +40,9 @@ extern "C" LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wPar
       } else {
         AnimationTimerTick();
       }
+      return 0;
+    case kPrefetchDone:
+      PrefetchDone();
       return 0;
     case WM_MOUSEMOVE:
       if (Settings.mousemove == 0 || Settings.interactive == 1) return 0;

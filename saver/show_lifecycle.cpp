@@ -11,6 +11,7 @@
 #include "saver/catalogue_build.h"
 #include "saver/current_path.h"
 #include "saver/message_pump.h"
+#include "saver/prefetch.h"
 #include "saver/settings.h"
 #include "saver/settings_file.h"
 #include "saver/show_state.h"
@@ -103,6 +104,9 @@ void DestroyShow() {
     DeleteAnimationFrames();
   } else {
     KillTimer(Show.window, kSlideTimer);
+    // The worker stops at its next progress report; what it made goes too.
+    EndPrefetch();
+    ReleaseSlideImage(Show.prepared);
     // The engine may be inside an effect on this target: it sees the null
     // back buffer after the check that dispatched this message.
     Show.target.backBuffer = nullptr;

@@ -28,6 +28,7 @@
 #include "effects/back_buffer.h"
 #include "effects/effect_target.h"
 #include "saver/animation.h"
+#include "saver/prepare_slide.h"
 
 enum class ShowMode { Preview, Slides, NoImages };
 
@@ -50,6 +51,13 @@ struct ShowState {
   bool destroyed = false;  // WM_DESTROY has run: everything is released
   HPALETTE slidePalette = nullptr;  // the palette of the slide on screen
   HPALETTE nextPalette = nullptr;   // the palette of the slide being changed to
+  // With "prefetch": the slide the worker prepared and that waits for its
+  // change, whether a change waits for the worker, and how many picks have
+  // failed in a row since the last success.
+  SlideImage prepared = {};
+  bool preparedReady = false;
+  bool revealWhenReady = false;
+  int32_t failedInARow = 0;
   AnimationState animation;
   HBITMAP frames[kAnimationElements] = {};
   int32_t frameCount = 0;

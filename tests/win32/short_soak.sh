@@ -2,9 +2,13 @@
 # 50 slide changes of the real slide show (soak.exe) over pictures of every
 # kind we read, with every effect, wipes and captions on; fails when the GDI
 # objects or the private memory grow, or anything is left after the close.
-#   short_soak.sh SOAK.exe [--palette]
+# With --prefetch the slides are prepared on the worker thread and JPEGs
+# decoded at a reduced scale.
+#   short_soak.sh SOAK.exe [--palette | --prefetch]
 set -uo pipefail
 soak=$1
+extra=
+[ "${2:-}" = --prefetch ] && extra='prefetch=1\r\nfastdecode=1\r\n'
 source "$(dirname "$0")/../wine/wine-env.sh"
 if [ "${2:-}" = --palette ]; then
   start_xvfb 8 1024x768 || exit 1
@@ -23,5 +27,5 @@ trap 'rm -rf "$pictures" "$ini"; stop_wineserver; stop_xvfb' EXIT
 /usr/bin/convert -size 640x480 -seed 3 plasma: -type TrueColor "BMP3:$pictures/rgb.bmp"
 /usr/bin/convert -size 300x200 -seed 4 plasma: -colors 200 -type Palette "BMP3:$pictures/palette.bmp"
 # mousemove=0: the pointer of a fresh display must not end the run.
-printf '[pictavo]\r\ndir=%s\r\nspeed=10\r\nclearscreen=1\r\nshowfname=1\r\nmousemove=0\r\n' "$(winepath -w "$pictures")" > "$ini"
+printf '[pictavo]\r\ndir=%s\r\nspeed=10\r\nclearscreen=1\r\nshowfname=1\r\nmousemove=0\r\n'"$extra" "$(winepath -w "$pictures")" > "$ini"
 wine "$soak" 50 10 --check

@@ -16,6 +16,7 @@
 
 #include "effects/patterns.h"
 #include "effects/random15.h"
+#include "effects/select_effect.h"
 #include "effects/recording_canvas.h"
 #include "imagelib/exif_orientation.h"
 #include "imagelib/imagelib.h"
@@ -253,17 +254,22 @@ TEST_F(SlideShowTest, AFolderWhoseFilesAllFailStaysBlackWhileTheTimerGoesOn) {
   WriteBmpHeader(folder_ + "\\huge.bmp", 40000, 20000);
   files_.push_back(folder_ + "\\huge.bmp");
   Picture("thin.bmp", 3000, 2);
-  WriteSettings({{"clearscreen", "1"}, {"speed", "20"}});
-  StartFullScreen();
-  const uint64_t before = Random15Draws();
-  int ticks = 0;
-  ASSERT_TRUE(Run([&] { return ticks == 8; }, 20000, [&](MSG& message, const std::function<void()>& dispatch) {
-    ticks += IsSlideTick(message);
-    dispatch();
-  }));
-  EXPECT_EQ(Random15Draws(), before) << "no reveal and no wipe";
-  EXPECT_EQ(Show.SlideRevealed, 0);
-  for (COLORREF p : ReadWindowPixels(window_, 0, 0, Width(), Height())) ASSERT_EQ(p, RGB(0, 0, 0));
+  // With prefetch a failed file is followed by the next at once, but a
+  // whole catalogue of failures waits for the next tick.
+  for (const char* prefetch : {"0", "1"}) {
+    WriteSettings({{"clearscreen", "1"}, {"speed", "20"}, {"prefetch", prefetch}});
+    StartFullScreen();
+    const uint64_t before = Random15Draws();
+    int ticks = 0;
+    ASSERT_TRUE(Run([&] { return ticks == 8; }, 20000, [&](MSG& message, const std::function<void()>& dispatch) {
+      ticks += IsSlideTick(message);
+      dispatch();
+    })) << "prefetch " << prefetch;
+    EXPECT_EQ(Random15Draws(), before) << "no reveal and no wipe, prefetch " << prefetch;
+    EXPECT_EQ(Show.SlideRevealed, 0);
+    for (COLORREF p : ReadWindowPixels(window_, 0, 0, Width(), Height())) ASSERT_EQ(p, RGB(0, 0, 0));
+    CloseSaver();
+  }
 }
 
 TEST_F(SlideShowTest, InteractiveInputDuringAChangeIsConsumedAndLaterInputAdvances) {
@@ -623,34 +629,43 @@ TEST_F(SlideShowTest, PicturesThatChangeUnderTheShowAreSkippedAndTheFolderIsNeve
 }
 
 TEST_F(SlideShowTest, AVanishedFolderLeavesTheLastSlideOnScreenAndTheProcessIdle) {
-  Picture("a.bmp", 32, 24);
-  Picture("b.bmp", 48, 24);
-  // A list file names the pictures too; its entries go as the folder goes.
-  Overwrite(folder_ + "\\list.txt", folder_ + "\\a.bmp\r\n" + folder_ + "\\b.bmp\r\n");
-  files_.push_back(folder_ + "\\list.txt");
-  WriteSettings({{"speed", "10"}, {"useimagelist", "1"}, {"imagelist", "list.txt"}});
-  StartFullScreen();
-  int ticks = 0;
-  auto count = [&](MSG& message, const std::function<void()>& dispatch) {
-    ticks += IsSlideTick(message);
-    dispatch();
-  };
-  ASSERT_TRUE(Run([&] { return ticks == 1; }, 20000, count));
-  const std::vector<COLORREF> shown = ReadWindowPixels(window_, 0, 0, Width(), Height());
-  // The stick is pulled out: the pictures and their folder are gone.
-  SetCurrentDirectoryA("C:\\");
-  for (const std::string& file : files_) DeleteFileA(file.c_str());
-  RemoveDirectoryA(folder_.c_str());
-  FILETIME created, ended, kernelBefore, userBefore, kernelAfter, userAfter;
-  GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernelBefore, &userBefore);
-  const DWORD start = GetTickCount();
-  ASSERT_TRUE(Run([&] { return ticks == 60; }, 30000, count)) << "the timer goes on";
-  const DWORD wall = GetTickCount() - start;
-  GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernelAfter, &userAfter);
-  auto ms = [](const FILETIME& t) { return (static_cast<uint64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 10000; };
-  const uint64_t busy = ms(kernelAfter) - ms(kernelBefore) + ms(userAfter) - ms(userBefore);
-  EXPECT_LT(busy * 4, static_cast<uint64_t>(wall)) << busy << " ms of processor time in " << wall << " ms";
-  EXPECT_EQ(ReadWindowPixels(window_, 0, 0, Width(), Height()), shown) << "the last slide stays";
+  // With prefetch the worker meets the failures, one pick after another
+  // until the whole catalogue has failed, then waits for the next tick.
+  for (const char* prefetch : {"0", "1"}) {
+    SCOPED_TRACE(std::string("prefetch ") + prefetch);
+    Picture("a.bmp", 32, 24);
+    Picture("b.bmp", 48, 24);
+    // A list file names the pictures too; its entries go as the folder goes.
+    Overwrite(folder_ + "\\list.txt", folder_ + "\\a.bmp\r\n" + folder_ + "\\b.bmp\r\n");
+    files_.push_back(folder_ + "\\list.txt");
+    WriteSettings({{"speed", "10"}, {"useimagelist", "1"}, {"imagelist", "list.txt"}, {"prefetch", prefetch}});
+    StartFullScreen();
+    int ticks = 0;
+    auto count = [&](MSG& message, const std::function<void()>& dispatch) {
+      ticks += IsSlideTick(message);
+      dispatch();
+    };
+    ASSERT_TRUE(Run([&] { return ticks >= 1 && Show.SlideRevealed == 1 && !Show.changing; }, 20000, count));
+    // The stick is pulled out: the pictures and their folder are gone. A
+    // slide the worker had already prepared may still come.
+    SetCurrentDirectoryA("C:\\");
+    for (const std::string& file : files_) DeleteFileA(file.c_str());
+    RemoveDirectoryA(folder_.c_str());
+    ASSERT_TRUE(Run([&] { return ticks >= 3 && !Show.changing; }, 20000, count));
+    const std::vector<COLORREF> shown = ReadWindowPixels(window_, 0, 0, Width(), Height());
+    FILETIME created, ended, kernelBefore, userBefore, kernelAfter, userAfter;
+    GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernelBefore, &userBefore);
+    const DWORD start = GetTickCount();
+    ASSERT_TRUE(Run([&] { return ticks == 60; }, 30000, count)) << "the timer goes on";
+    const DWORD wall = GetTickCount() - start;
+    GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernelAfter, &userAfter);
+    auto ms = [](const FILETIME& t) { return (static_cast<uint64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 10000; };
+    const uint64_t busy = ms(kernelAfter) - ms(kernelBefore) + ms(userAfter) - ms(userBefore);
+    EXPECT_LT(busy * 4, static_cast<uint64_t>(wall)) << busy << " ms of processor time in " << wall << " ms";
+    EXPECT_EQ(ReadWindowPixels(window_, 0, 0, Width(), Height()), shown) << "the last slide stays";
+    CloseSaver();
+    CreateDirectoryA(folder_.c_str(), nullptr);
+  }
 }
 
 TEST_F(SlideShowTest, EveryAllocationOfASlideChangeMayFailAndTheSlideIsSkipped) {
@@ -698,6 +713,64 @@ TEST_F(SlideShowTest, EveryAllocationOfASlideChangeMayFailAndTheSlideIsSkipped) 
     EXPECT_GE(failures, 5) << name << ": each allocation failed in turn and the slide was skipped";
     EXPECT_LT(failures, 200) << name;
   }
+}
+
+// The path and effect of every reveal, taken from the effects' pump: while
+// a reveal runs, CurrentPath names its slide.
+std::vector<std::pair<std::string, int32_t>> gReveals;
+
+int32_t RecordingPump() {
+  const std::pair<std::string, int32_t> reveal = {CurrentPath, CurrentEffect};
+  if (gReveals.empty() || gReveals.back() != reveal) gReveals.push_back(reveal);
+  return PumpMessage();
+}
+
+TEST_F(SlideShowTest, WithPrefetchTheSlidesAndEffectsComeInTheSameOrder) {
+  Picture("a.bmp", 64, 48);
+  Picture("b.bmp", 48, 64);
+  Picture("c.bmp", 80, 40);
+  Picture("d.bmp", 40, 80);
+  Garbage("e.jpg");
+  Garbage("f.bmp");
+  std::vector<std::pair<std::string, int32_t>> shown[2];
+  for (int prefetch : {0, 1}) {
+    WriteSettings({{"random", "1"},
+                   {"speed", "10"},
+                   {"enable2", "1"},
+                   {"enable3", "1"},
+                   {"prefetch", prefetch ? "1" : "0"}});
+    StartFullScreen();
+    SeedRandom15(7);
+    Show.target.pumpMessage = RecordingPump;
+    gReveals.clear();
+    ASSERT_TRUE(Run([&] { return gReveals.size() >= 10; }, 60000)) << "prefetch " << prefetch;
+    gReveals.resize(10);
+    shown[prefetch] = gReveals;
+    CloseSaver();
+  }
+  EXPECT_EQ(shown[1], shown[0]);
+  for (const auto& reveal : shown[0]) EXPECT_EQ(reveal.first.find(".bmp"), reveal.first.size() - 4) << reveal.first;
+}
+
+TEST_F(SlideShowTest, ClosingWhileTheWorkerPreparesEndsPromptlyAndLeavesNothing) {
+  ASSERT_TRUE(InstallGdiAccounting());
+  Picture("a.bmp", 200, 150);
+  Picture("b.bmp", 3000, 2000);
+  WriteSettings({{"speed", "600000"}, {"prefetch", "1"}});
+  const int64_t blocks = PlatformLiveBlocks();
+  const GdiAccount before = GdiAccounting();
+  StartFullScreen();
+  // The first slide is revealed; the worker is then busy with the large one.
+  ASSERT_TRUE(Run([&] { return Show.SlideRevealed == 1 && !Show.changing; }, 20000));
+  ASSERT_FALSE(Show.preparedReady) << "the large picture took no time at all";
+  const DWORD start = GetTickCount();
+  DestroyWindow(window_);
+  const DWORD took = GetTickCount() - start;
+  EXPECT_LT(took, 200u) << "the close waited for the worker";
+  CloseSaver();
+  EXPECT_EQ(PlatformLiveBlocks(), blocks) << "blocks never freed";
+  EXPECT_EQ(GdiAccounting().live, before.live) << LiveGdiObjects();
+  EXPECT_EQ(GdiAccounting().strange, before.strange);
 }
 
 }  // namespace
