@@ -17,12 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/host_state.h"
-#include "host/saver_window.h"
 #include "saver/show_state.h"
 #include "tests/win32/gdi_accounting.h"
-
-HostState gHost;
+#include "tools/bench/saver_in_process.h"
 
 namespace {
 
@@ -64,22 +61,8 @@ int main(int argc, char** argv) {
   if (slides <= 0 || every <= 0 || !InstallGdiAccounting()) return 2;
   const int64_t objectsBefore = GdiAccounting().live;
 
-  gHost.instance = GetModuleHandleA(nullptr);
-  WNDCLASSA windowClass = {};
-  windowClass.style = CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-  windowClass.lpfnWndProc = SaverWindowProc;
-  windowClass.hInstance = gHost.instance;
-  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  windowClass.lpszClassName = kSaverClassName;
-  RegisterClassA(&windowClass);
-  gHost.mainWindow = CreateWindowExA(WS_EX_TOPMOST, kSaverClassName, "Screen Saver",
-                                     WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
-                                     GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
-                                     gHost.instance, nullptr);
-  if (!gHost.mainWindow || Show.mode != ShowMode::Slides) {
-    std::fprintf(stderr, "soak.exe: no slide show (no window, or no pictures in the settings' folder)\n");
-    return 2;
-  }
+  const HWND window = StartSaverInProcess("soak.exe");
+  if (!window) return 2;
 
   std::printf("  slides  GDI objects  private MiB   live objects\n");
   // Before the first change; flatness is judged from the first report on,
@@ -89,7 +72,7 @@ int main(int argc, char** argv) {
   Report first = {}, last = {};
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    const bool tick = message.message == WM_TIMER && message.hwnd == gHost.mainWindow && message.wParam == kSlideTimer;
+    const bool tick = message.message == WM_TIMER && message.hwnd == window && message.wParam == kSlideTimer;
     TranslateMessage(&message);
     DispatchMessageA(&message);
     if (!tick) continue;
@@ -98,7 +81,7 @@ int main(int argc, char** argv) {
       if (changes == every) first = last;
       Print(last);
     }
-    if (changes == slides) PostMessageA(gHost.mainWindow, WM_KEYDOWN, 'A', 0);
+    if (changes == slides) PostMessageA(window, WM_KEYDOWN, 'A', 0);
   }
   const GdiAccount end = GdiAccounting();
   std::printf("after the close: %lld objects left (%s), %lld deleted twice or never made\n",

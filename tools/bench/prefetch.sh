@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The slide change under Wine on a 1920 x 1080 screen, from the slide timer's
+# tick to the reveal's copy (no effect), with and without "prefetch", for
+# Debian's 20-megapixel baseline and 18-megapixel progressive photos (five
+# copies of each in a folder of its own), through tick_timing.exe.
+#   tools/bench/prefetch.sh [CHANGES]
+source "$(dirname "$0")/common.sh"
+changes=${1:-9}
+"$bench_top/compile" >/dev/null
+source "$bench_top/tests/wine/wine-env.sh"
+baseline=$(wallpaper lomiri-wallpapers-20.04 usr/share/backgrounds/Kleiber_by_Lukas_Baubkus.jpg)
+progressive=$(wallpaper mate-backgrounds usr/share/backgrounds/mate/abstract/Elephants_5640x3172.jpg)
+trap 'stop_wineserver; stop_xvfb' EXIT
+start_xvfb 24 1920x1080
+use_prefix bench
+ensure_prefix
+start_wineserver
+ini="$WINEPREFIX/drive_c/windows/ss_pictv.ini"
+no_effects=$(for n in $(seq 40); do printf 'enable%d=0\r\n' "$n"; done)
+for photo in "$baseline" "$progressive"; do
+  folder="$BENCH_DATA/prefetch-$(basename "$photo" .jpg)"
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  for n in 1 2 3 4 5; do ln "$photo" "$folder/$n.jpg"; done
+  for prefetch in 0 1; do
+    { printf '[pictavo]\r\ndir=%s\r\nspeed=1500\r\nrandom=0\r\nmousemove=0\r\nprefetch=%s\r\n' \
+        "$(winepath -w "$folder")" "$prefetch"
+      echo "$no_effects"; } > "$ini"
+    echo "== $(basename "$photo"), prefetch=$prefetch: $(wine "$bench_top/build/win32/bin/tick_timing.exe" "$changes" | tr -d '\r' | tail -n 1)"
+  done
+done
+rm -f "$ini"

@@ -1,0 +1,29 @@
+#include "tools/bench/saver_in_process.h"
+
+#include <cstdio>
+
+#include "host/host_state.h"
+#include "host/saver_window.h"
+#include "saver/show_state.h"
+
+HostState gHost;
+
+HWND StartSaverInProcess(const char* program) {
+  gHost.instance = GetModuleHandleA(nullptr);
+  WNDCLASSA windowClass = {};
+  windowClass.style = CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+  windowClass.lpfnWndProc = SaverWindowProc;
+  windowClass.hInstance = gHost.instance;
+  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  windowClass.lpszClassName = kSaverClassName;
+  RegisterClassA(&windowClass);
+  gHost.mainWindow = CreateWindowExA(WS_EX_TOPMOST, kSaverClassName, "Screen Saver",
+                                     WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
+                                     GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
+                                     gHost.instance, nullptr);
+  if (!gHost.mainWindow || Show.mode != ShowMode::Slides) {
+    std::fprintf(stderr, "%s: no slide show (no window, or no pictures in the settings' folder)\n", program);
+    return nullptr;
+  }
+  return gHost.mainWindow;
+}
