@@ -14,14 +14,19 @@ struct Outcome {
   int32_t error;
 };
 
-Outcome CreateDisplayBitmap(const uint8_t* source, uint32_t width, uint32_t height, HPALETTE palette, HDC context) {
-  if (!source) return {nullptr, kImgErrArgument};
-  uint8_t* packed = PackDisplayBitmap(source, width, height);
-  if (!packed) return {nullptr, kImgErrNoMemory};
-  if (width == 0 || height == 0) {
-    PlatformFree(packed);
-    return {nullptr, kImgErrArgument};
-  }
+struct Packed {
+  uint8_t* block;
+  int32_t error;
+};
+
+Packed Pack(const uint8_t* source, uint32_t width, uint32_t height) {
+  if (!source || width == 0 || height == 0) return {nullptr, kImgErrArgument};
+  uint8_t* block = PackDisplayBitmap(source, width, height);
+  return {block, block ? kImgOk : kImgErrNoMemory};
+}
+
+Outcome CreateFromPacked(const uint8_t* packed, HPALETTE palette, HDC context) {
+  if (!packed) return {nullptr, kImgErrArgument};
   HDC dc = context ? context : GetDC(nullptr);
   Outcome outcome = {nullptr, kImgOk};
   if (!(GetDeviceCaps(dc, RASTERCAPS) & RC_DI_BITMAP)) {
@@ -35,7 +40,6 @@ Outcome CreateDisplayBitmap(const uint8_t* source, uint32_t width, uint32_t heig
     if (palette) SelectPalette(dc, previous, FALSE);
   }
   if (!context) ReleaseDC(nullptr, dc);
-  PlatformFree(packed);
   return outcome;
 }
 
@@ -43,7 +47,23 @@ Outcome CreateDisplayBitmap(const uint8_t* source, uint32_t width, uint32_t heig
 
 HBITMAP ImgCreateDisplayBitmap(const uint8_t* source, uint32_t width, uint32_t height, HPALETTE palette, HDC context) {
   ImgOperation operation;
-  Outcome outcome = CreateDisplayBitmap(source, width, height, palette, context);
+  const Packed packed = Pack(source, width, height);
+  const Outcome outcome = packed.block ? CreateFromPacked(packed.block, palette, context) : Outcome{nullptr, packed.error};
+  PlatformFree(packed.block);
+  ImgSetLastError(outcome.error);
+  return outcome.bitmap;
+}
+
+uint8_t* ImgPackDisplayBitmap(const uint8_t* source, uint32_t width, uint32_t height) {
+  ImgOperation operation;
+  const Packed packed = Pack(source, width, height);
+  ImgSetLastError(packed.error);
+  return packed.block;
+}
+
+HBITMAP ImgCreatePackedDisplayBitmap(const uint8_t* packed, HPALETTE palette, HDC context) {
+  ImgOperation operation;
+  const Outcome outcome = CreateFromPacked(packed, palette, context);
   ImgSetLastError(outcome.error);
   return outcome.bitmap;
 }

@@ -61,7 +61,7 @@ void PrefetchNext() {
   StartPrefetch(CurrentPath, ScreenTarget());
 }
 
-bool HasPicture(const SlideImage& image) { return image.pixels || image.indexes; }
+bool HasPicture(const SlideImage& image) { return image.packed || image.indexes; }
 
 // Reveals the prepared slide and starts preparing the one after it.
 void RevealPrepared() {

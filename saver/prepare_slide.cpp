@@ -79,9 +79,9 @@ bool QuitSeen() { return QuitFlag != 0; }
 }  // namespace
 
 void ReleaseSlideImage(SlideImage& image) {
-  ImgFreeBuffer(image.pixels);
+  ImgFreeBuffer(image.packed);
   ImgFreeBuffer(image.indexes);
-  image.pixels = image.indexes = nullptr;
+  image.packed = image.indexes = nullptr;
 }
 
 SlideImage DecodeSlide(const char* path, const SlideTarget& target, PreparationStopped stopped) {
@@ -130,35 +130,37 @@ SlideImage DecodeSlide(const char* path, const SlideTarget& target, PreparationS
   image.width = w;
   image.height = h;
   if (target.colourDepth > 8) {
-    image.pixels = pixels;
+    image.packed = ImgPackDisplayBitmap(pixels, static_cast<uint32_t>(w), static_cast<uint32_t>(h));
   } else {
     image.indexes = QuantizeToPadded(pixels, w, h, image.colours);
-    ImgFreeBuffer(pixels);
   }
+  ImgFreeBuffer(pixels);
   return image;
 }
 
 PreparedSlide MakeSlideBitmap(const SlideImage& image, const SlideTarget& target) {
   if (image.indexes) return MakePaletteBitmap(image, target.window);
-  if (!image.pixels) return {nullptr, nullptr};
+  if (!image.packed) return {nullptr, nullptr};
   HDC dc = GetDC(target.window);
-  HBITMAP bitmap = ImgCreateDisplayBitmap(image.pixels, static_cast<uint32_t>(image.width),
-                                          static_cast<uint32_t>(image.height), nullptr, dc);
+  HBITMAP bitmap = ImgCreatePackedDisplayBitmap(image.packed, nullptr, dc);
   ReleaseDC(target.window, dc);
   return {bitmap, nullptr};
 }
 
 PreparedSlide MakeDisplayBitmap(const uint8_t* pixels, int32_t width, int32_t height, HWND window,
                                 int32_t colourDepth) {
+  if (colourDepth > 8) {
+    HDC dc = GetDC(window);
+    HBITMAP bitmap =
+        ImgCreateDisplayBitmap(pixels, static_cast<uint32_t>(width), static_cast<uint32_t>(height), nullptr, dc);
+    ReleaseDC(window, dc);
+    return {bitmap, nullptr};
+  }
   SlideTarget target = {};
   target.window = window;
   SlideImage image = {};
   image.width = width;
   image.height = height;
-  if (colourDepth > 8) {
-    image.pixels = const_cast<uint8_t*>(pixels);  // only read
-    return MakeSlideBitmap(image, target);
-  }
   image.indexes = QuantizeToPadded(pixels, width, height, image.colours);
   const PreparedSlide slide = MakeSlideBitmap(image, target);
   ImgFreeBuffer(image.indexes);

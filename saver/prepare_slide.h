@@ -29,11 +29,12 @@ struct PreparedSlide {
 constexpr int kSlideColours = 236;
 
 // A slide decoded and fitted but not yet a device bitmap: the 24-bit
-// pixels, or on palette displays the quantizer's indexes (rows padded to 4
-// bytes) and colours. Both buffers are null when the slide is to be skipped.
-// Buffers come from the image library; ReleaseSlideImage frees them.
+// picture packed for the device bitmap (ImgPackDisplayBitmap), or on palette
+// displays the quantizer's indexes (rows padded to 4 bytes) and colours.
+// Both buffers are null when the slide is to be skipped. Buffers come from
+// the image library; ReleaseSlideImage frees them.
 struct SlideImage {
-  uint8_t* pixels;
+  uint8_t* packed;
   uint8_t* indexes;
   RGBQUAD colours[kSlideColours];
   int32_t width;

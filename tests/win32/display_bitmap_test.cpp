@@ -36,6 +36,15 @@ TEST(DisplayBitmap, ReadsBackAsThePicture) {
       EXPECT_EQ(ImgGetLastError(), 0);
       EXPECT_EQ(ReadBack(bitmap, w, h), picture);
       DeleteObject(bitmap);
+      // The same in two halves, as a worker thread packs for the window's.
+      uint8_t* packed = ImgPackDisplayBitmap(picture.data(), w, h);
+      ASSERT_NE(packed, nullptr);
+      bitmap = ImgCreatePackedDisplayBitmap(packed, used, context);
+      ImgFreeBuffer(packed);
+      ASSERT_NE(bitmap, nullptr);
+      EXPECT_EQ(ImgGetLastError(), 0);
+      EXPECT_EQ(ReadBack(bitmap, w, h), picture);
+      DeleteObject(bitmap);
     }
   }
   ReleaseDC(nullptr, screen);
@@ -49,6 +58,12 @@ TEST(DisplayBitmap, RefusesANullPictureAndZeroSides) {
   EXPECT_EQ(ImgCreateDisplayBitmap(picture.data(), 0, 4, nullptr, nullptr), nullptr);
   EXPECT_EQ(ImgGetLastError(), 5);
   EXPECT_EQ(ImgCreateDisplayBitmap(picture.data(), 4, 0, nullptr, nullptr), nullptr);
+  EXPECT_EQ(ImgGetLastError(), 5);
+  EXPECT_EQ(ImgPackDisplayBitmap(nullptr, 4, 4), nullptr);
+  EXPECT_EQ(ImgGetLastError(), 5);
+  EXPECT_EQ(ImgPackDisplayBitmap(picture.data(), 0, 4), nullptr);
+  EXPECT_EQ(ImgGetLastError(), 5);
+  EXPECT_EQ(ImgCreatePackedDisplayBitmap(nullptr, nullptr, nullptr), nullptr);
   EXPECT_EQ(ImgGetLastError(), 5);
 }
 

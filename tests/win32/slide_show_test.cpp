@@ -60,6 +60,9 @@ class SlideShowTest : public ::testing::Test {
     gHost = HostState{};
     gHost.instance = GetModuleHandleA(nullptr);
     QuitFlag = 0;
+    // A real show starts in a fresh process: no sequential position is left
+    // from an earlier show.
+    Catalogue.cursor = 0;
     WNDCLASSA windowClass = {};
     windowClass.style = CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = SaverWindowProc;
