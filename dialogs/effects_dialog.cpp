@@ -12,6 +12,7 @@
 #include "dialogs/dialog_rules.h"
 #include "dialogs/options_state.h"
 #include "effects/back_buffer.h"
+#include "effects/fine_pauses.h"
 #include "effects/reveal_slide.h"
 #include "effects/select_effect.h"
 #include "resources/resource.h"
@@ -38,6 +39,7 @@ struct EffectsState {
   EffectTarget target;
   int32_t previews = 0;  // previews running, nested ones included
   bool closing = false;
+  bool finePauses = false;  // 1 ms timing granted while the dialog is open
 };
 
 EffectsState Effects;
@@ -60,6 +62,8 @@ void ShowFlag() { SendDlgItemMessageA(Effects.dialog, IDC_ENABLED, BM_SETCHECK, 
 void Finish() {
   Effects.target.backBuffer = nullptr;
   ReleaseBackBuffer(Effects.back);
+  if (Effects.finePauses) EndFinePauses();
+  Effects.finePauses = false;
   EndDialog(Effects.dialog, 0);
 }
 
@@ -84,6 +88,7 @@ BOOL Open(HWND dialog) {
   target.quitFlag = &QuitFlag;
   target.pumpMessage = PumpMessage;
 
+  Effects.finePauses = BeginFinePauses();
   ShowNumber();
   SetScrollRange(GetDlgItem(dialog, IDC_EFFECT_ARROWS), SB_CTL, 1, 36, FALSE);
   ShowFlag();

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "effects/fine_pauses.h"
 #include "effects/random15.h"
 #include "effects/select_effect.h"
 #include "host/saver_hooks.h"
@@ -69,6 +70,7 @@ LRESULT CreateShow(HWND window) {
   }
   ImgSetProgressCallback(DecodeProgress);
   ForcedEffect = 0;
+  Show.finePauses = BeginFinePauses();
 
   const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE));
   if (SaverInPreview()) {
@@ -118,6 +120,8 @@ void DestroyShow() {
   }
   DeletePalettes();
   ReleaseCatalogue();
+  if (Show.finePauses) EndFinePauses();
+  Show.finePauses = false;
   ImgSetProgressCallback(nullptr);
   Show.destroyed = true;
   PostQuitMessage(0);

@@ -49,6 +49,7 @@ struct ShowState {
   int32_t SlideRevealed = 0;
   bool changing = false;   // a slide change is under way
   bool destroyed = false;  // WM_DESTROY has run: everything is released
+  bool finePauses = false;  // 1 ms timing granted for the effects
   HPALETTE slidePalette = nullptr;  // the palette of the slide on screen
   HPALETTE nextPalette = nullptr;   // the palette of the slide being changed to
   // With "prefetch": the slide the worker prepared and that waits for its
