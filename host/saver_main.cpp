@@ -9,16 +9,11 @@
 #include "host/password.h"
 #include "host/saver_hooks.h"
 #include "host/saver_window.h"
+#include "host/windows_family.h"
 
 HostState gHost;
 
 namespace {
-
-bool IsWindows95Family() {
-  OSVERSIONINFOA version = {};
-  version.dwOSVersionInfoSize = sizeof version;
-  return GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS;
-}
 
 HWND AsWindow(uint32_t handle) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(handle)); }
 

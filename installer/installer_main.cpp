@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "host/windows_family.h"
 #include "installer/installer_resources.h"
 
 namespace {
@@ -13,6 +14,15 @@ namespace {
 const char kCaption[] = "Install";
 
 int Box(const char* text, UINT style) { return MessageBoxA(nullptr, text, kCaption, style); }
+
+// Puts the written temporary file in the target's place. MoveFileExA is a
+// stub that fails on the Windows 95 family: there the target goes first and
+// the file is then renamed, so a failure leaves no file, never a cut one.
+bool PutInPlace(const char* temporary, const char* path) {
+  if (!IsWindows95Family()) return MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING) != 0;
+  if (!DeleteFileA(path) && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+  return MoveFileA(temporary, path) != 0;
+}
 
 // Writes the whole resource to path: into a temporary file in the same
 // directory first, which then replaces the target, so a write that fails or
@@ -30,7 +40,7 @@ bool WriteResource(HINSTANCE instance, int id, const char* directory, const char
       const bool written = std::fwrite(data, 1, size, out) == size;
       ok = (std::fclose(out) == 0) && written;
     }
-    ok = ok && MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING);
+    ok = ok && PutInPlace(temporary, path);
     if (!ok) DeleteFileA(temporary);
   }
   if (loaded) FreeResource(loaded);

@@ -1,8 +1,8 @@
 #include "saver/folder_listing.h"
 
-namespace {
+#include "host/windows_family.h"
 
-bool Windows95Family() { return (GetVersion() & 0x80000000u) != 0; }
+namespace {
 
 bool Advance(FolderListing& listing) {
   return listing.wide ? FindNextFileW(listing.search, &listing.wideData) != 0
@@ -27,7 +27,7 @@ bool ExactAnsiName(const wchar_t* name, char (&out)[MAX_PATH]) {
 
 bool OpenListing(FolderListing& listing) {
   listing = FolderListing{};
-  listing.wide = !Windows95Family();
+  listing.wide = !IsWindows95Family();
   listing.search = listing.wide ? FindFirstFileW(L"*.*", &listing.wideData) : FindFirstFileA("*.*", &listing.ansiData);
   listing.pending = listing.search != INVALID_HANDLE_VALUE;
   return listing.pending;

@@ -133,4 +133,33 @@ $listed"
 rm -f "$ini"
 expect_catalogue "no settings file: no folder, no pictures" "count 0"
 
+# Which scan ran, from Wine's relay trace of the two listing calls: the
+# wide-character one on Windows NT, the ANSI one on the Windows 95 family
+# (a prefix where Wine reports Windows 98), whose wide functions are stubs.
+# scan_calls: prints "A W", the counts of FindFirstFileA and FindFirstFileW.
+scan_calls() {
+  wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d 'FindFirstFileA;FindFirstFileW' /f >/dev/null 2>&1
+  local trace
+  trace=$(WINEDEBUG=+relay wine "$IMGTOOL" catalogue 2>&1 >/dev/null)
+  echo "$(grep -c 'Call KERNEL32\.FindFirstFileA(' <<< "$trace") $(grep -c 'Call KERNEL32\.FindFirstFileW(' <<< "$trace")"
+}
+plain="$tree/plain"
+mkdir -p "$plain/inner"
+cp "$tree/pics/b.bmp" "$plain/a.bmp"
+cp "$tree/pics/b.bmp" "$plain/inner/b.bmp"
+settings "dir=$(winepath -w "$plain")"
+read -r ansi wide < <(scan_calls)
+[ "$ansi" = 0 ] && [ "$wide" -ge 2 ] || fail "Windows NT: FindFirstFileA $ansi, FindFirstFileW $wide times"
+rm -f "$ini"
+use_prefix win98
+ensure_prefix
+wine reg add 'HKCU\Software\Wine' /v Version /d win98 /f >/dev/null 2>&1
+ini="$WINEPREFIX/drive_c/windows/ss_pictv.ini"
+settings "dir=$(winepath -w "$plain")"
+[ "$(wine "$IMGTOOL" catalogue 2>/dev/null | tr -d '\r' | head -n 1)" = "count 2" ] ||
+  fail "Windows 98: the ANSI scan did not find both pictures"
+read -r ansi wide < <(scan_calls)
+[ "$ansi" -ge 2 ] && [ "$wide" = 0 ] || fail "Windows 98: FindFirstFileA $ansi, FindFirstFileW $wide times"
+rm -f "$ini"
+
 e2e_result

@@ -70,5 +70,43 @@ answer Return  # "Write error"
 expect_exit 1 10 "a write that fails"
 [ -d "$saver" ] || fail "the folder in the saver's place was touched"
 ls "$windows"/pic*.tmp >/dev/null 2>&1 && fail "a temporary file was left behind"
+clean
+
+# The Windows 95 family, in a prefix where Wine reports Windows 98: there
+# MoveFileExA is a stub that fails, so a file is replaced by DeleteFileA and
+# MoveFileA. Wine's relay trace of the three calls shows which ran.
+use_prefix win98
+ensure_prefix
+wine reg add 'HKCU\Software\Wine' /v Version /d win98 /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d 'MoveFileA;MoveFileExA;DeleteFileA' /f >/dev/null 2>&1
+windows="$WINEPREFIX/drive_c/windows"
+saver="$windows/Pictavo.scr"
+help="$windows/pictavo.hlp"
+clean
+trace=$(mktemp)
+# traced_install KEYS...: runs the installer with the relay trace, answering
+# its boxes with Return (Escape for none).
+traced_install() {
+  WINEDEBUG=+relay wine "$INSTALLER" >/dev/null 2> "$trace" &
+  SAVER_PID=$!
+  for key in "$@"; do answer "$key"; done
+}
+calls() { grep -c "Call KERNEL32\.$1(" "$trace"; }
+printf 'old saver' > "$saver"
+traced_install Return Return Return  # install, overwrite, done
+expect_exit 0 10 "an install over an old saver on Windows 98"
+cmp -s "$saver" "$BUILT/Pictavo.scr" || fail "Windows 98: the saver was not replaced"
+cmp -s "$help" "$BUILT/pictavo.hlp" || fail "Windows 98: the help file was not written"
+[ "$(calls DeleteFileA)" = 2 ] && [ "$(calls MoveFileA)" = 2 ] && [ "$(calls MoveFileExA)" = 0 ] ||
+  fail "Windows 98: DeleteFileA $(calls DeleteFileA), MoveFileA $(calls MoveFileA), MoveFileExA $(calls MoveFileExA) times"
+# A saver that cannot be replaced: "Write error", the folder in its place
+# untouched, no temporary file left.
+rm -f "$saver"
+mkdir "$saver"
+traced_install Return Return  # install, "Write error"
+expect_exit 1 10 "a write that fails on Windows 98"
+[ -d "$saver" ] || fail "Windows 98: the folder in the saver's place was touched"
+ls "$windows"/pic*.tmp >/dev/null 2>&1 && fail "Windows 98: a temporary file was left behind"
+rm -f "$trace"
 
 e2e_result
