@@ -7,7 +7,10 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 deps="$top/build/deps"
-mingw_prefix="$deps/mingw"
+# The win32 thread model: the posix one links winpthreads, which imports
+# functions of Windows Vista (GetTickCount64) and XP.
+mingw_prefix="$deps/mingw-win32"
+mingw_toolchain="$deps/mingw-win32-toolchain.cmake"
 native32_prefix="$deps/native32"
 stamp="$deps/.stamp"
 
@@ -70,11 +73,11 @@ install_packages() {
 }
 
 toolchain_file() {
-  cat > "$deps/mingw-toolchain.cmake" <<TC
+  cat > "$mingw_toolchain" <<TC
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
+set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-win32)
+set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-win32)
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32 $mingw_prefix)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
@@ -137,7 +140,7 @@ build_gtest() {
 }
 
 main() {
-  local built=("$mingw_prefix"/lib/libjpeg.a "$mingw_prefix"/lib/libgtest.a
+  local built=("$mingw_toolchain" "$mingw_prefix"/lib/libjpeg.a "$mingw_prefix"/lib/libgtest.a
     "$native32_prefix"/lib/libjpeg.a "$native32_prefix"/lib/libgtest.a) file ready=1
   for file in "${built[@]}"; do [ -f "$file" ] || ready=0; done
   if [ -f "$stamp" ] && [ -z "$(missing_packages)" ] && [ $ready = 1 ]; then
@@ -147,9 +150,9 @@ main() {
   mkdir -p "$deps"
   toolchain_file
   toolchain32_file
-  build_libjpeg "$mingw_prefix" "$deps/mingw-toolchain.cmake" "$deps/src/libjpeg/build"
-  build_gtest "$mingw_prefix" "$deps/mingw-toolchain.cmake" "$deps/src/gtest-build" \
-    -Dgtest_disable_pthreads=ON -DCMAKE_CXX_FLAGS="-msse2 -mfpmath=sse"
+  build_libjpeg "$mingw_prefix" "$mingw_toolchain" "$deps/src/libjpeg-win32"
+  build_gtest "$mingw_prefix" "$mingw_toolchain" "$deps/src/gtest-win32" \
+    -Dgtest_disable_pthreads=ON -DCMAKE_CXX_FLAGS="-msse2 -mfpmath=sse -include $top/tests/support/gtest_win32_threads.h"
   # Position-independent, as the native executables are.
   build_libjpeg "$native32_prefix" "$deps/native32-toolchain.cmake" "$deps/src/libjpeg-native32" \
     -DCMAKE_POSITION_INDEPENDENT_CODE=ON

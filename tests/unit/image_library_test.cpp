@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <thread>
 #include <vector>
 
 #include "imagelib/imagelib.h"
 #include "tests/unit/bmp_fixture.h"
+#include "tests/unit/other_thread.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ uint8_t* Decode(const TempFile& temp, int32_t* w, int32_t* h) {
 }
 
 TEST(LibraryState, FilesAndErrors) {
-  std::thread([] { EXPECT_EQ(ImgGetLastError(), 0); }).join();
+  RunOnOtherThread([] { EXPECT_EQ(ImgGetLastError(), 0); });
 
   EXPECT_EQ(ImgCloseFile(nullptr), 0);
   EXPECT_EQ(ImgGetLastError(), 5);
@@ -132,11 +132,11 @@ TEST(LibraryState, OnlyFilesOnADiskAreOpened) {
 
 TEST_F(ProgressTest, CallbacksBelongToTheirThread) {
   TempFile temp(SmallBmp());
-  std::thread([&] {
+  RunOnOtherThread([&] {
     int32_t w, h;
     ImgFreeBuffer(Decode(temp, &w, &h));
     EXPECT_EQ(ImgGetLastError(), 0);
-  }).join();
+  });
   EXPECT_TRUE(gCalls.empty());
 }
 
