@@ -28,6 +28,7 @@
 #include "saver/catalogue.h"
 #include "saver/current_path.h"
 #include "saver/message_pump.h"
+#include "saver/prefetch.h"
 #include "saver/prepare_slide.h"
 #include "saver/settings.h"
 #include "saver/show_state.h"
@@ -649,11 +650,16 @@ TEST_F(SlideShowTest, AVanishedFolderLeavesTheLastSlideOnScreenAndTheProcessIdle
       dispatch();
     };
     ASSERT_TRUE(Run([&] { return ticks >= 1 && Show.SlideRevealed == 1 && !Show.changing; }, 20000, count));
-    // The stick is pulled out: the pictures and their folder are gone. A
-    // slide the worker had already prepared may still come.
+    // The show holds still until the worker has done: a file it is reading
+    // could not go.
+    KillTimer(window_, kSlideTimer);
+    ASSERT_TRUE(Run([&] { return !PrefetchBusy(); }, 20000, count));
+    // The stick is pulled out: the pictures and their folder are gone. The
+    // slide the worker has prepared still comes.
     SetCurrentDirectoryA("C:\\");
     for (const std::string& file : files_) DeleteFileA(file.c_str());
-    RemoveDirectoryA(folder_.c_str());
+    ASSERT_TRUE(RemoveDirectoryA(folder_.c_str())) << "a file in use";
+    SetTimer(window_, kSlideTimer, 10, nullptr);
     ASSERT_TRUE(Run([&] { return ticks >= 3 && !Show.changing; }, 20000, count));
     const std::vector<COLORREF> shown = ReadWindowPixels(window_, 0, 0, Width(), Height());
     FILETIME created, ended, kernelBefore, userBefore, kernelAfter, userAfter;

@@ -1,12 +1,14 @@
-// Benchmark under Wine: every reveal on a 1920 x 1080 window. For each
-// effect prints its wall time, the sum of its pauses and its numbers of
-// copies and checks (those from the same pattern run through a recording
-// canvas with the same random state).
+// Benchmark under Wine: every reveal on a 1920 x 1080 window, with 1 ms
+// timing asked for as the saver asks for it. For each effect prints its wall
+// time, the sum of its pauses and its numbers of copies and checks (those
+// from the same pattern run through a recording canvas with the same random
+// state).
 #include <windows.h>
 
 #include <cstdio>
 
 #include "effects/back_buffer.h"
+#include "effects/fine_pauses.h"
 #include "effects/patterns.h"
 #include "effects/random15.h"
 #include "effects/recording_canvas.h"
@@ -43,6 +45,8 @@ int main() {
   const EnabledEffectList none = {0, {}};
   ForcedEffect = 1;
 
+  const bool finePauses = BeginFinePauses();
+  std::printf("1 ms timing %s\n", finePauses ? "granted" : "refused");
   std::printf("effect  wall ms  pauses ms  copies  checks\n");
   for (int effect = 0; effect <= kEffectCount; ++effect) {
     CallLog log;
@@ -66,6 +70,7 @@ int main() {
     std::fflush(stdout);
   }
 
+  if (finePauses) EndFinePauses();
   DeleteObject(slide);
   ReleaseBackBuffer(back);
   ReleaseDC(window, dc);
