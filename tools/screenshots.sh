@@ -47,26 +47,23 @@ wait_for() {
 }
 no_effects=$(for n in $(seq 40); do echo "enable$n=0"; done)
 
-# A slide with its caption.
+# full_screen NAME SECONDS KEY=VALUE...: the saver with these settings,
+# taken SECONDS after its window came, then ended with a key.
+full_screen() {
+  local name=$1 pause=$2 saver
+  shift 2
+  settings "$@"
+  wine "$bin/Pictavo.scr" /s >/dev/null 2>&1 &
+  saver=$!
+  wait_for "Screen Saver" >/dev/null
+  sleep "$pause"
+  import -window root "$out/$name.png"
+  xdotool key a
+  wait "$saver"
+}
 # shellcheck disable=SC2086
-settings "dir=$folder" showfname=1 mousemove=0 speed=600000 random=0 $no_effects
-wine "$bin/Pictavo.scr" /s >/dev/null 2>&1 &
-saver=$!
-wait_for "Screen Saver" >/dev/null
-sleep 2
-import -window root "$out/slide.png"
-xdotool key a
-wait "$saver"
-
-# The animation when no picture is found.
-settings "dir=C:\\no pictures here" mousemove=0
-wine "$bin/Pictavo.scr" /s >/dev/null 2>&1 &
-saver=$!
-wait_for "Screen Saver" >/dev/null
-sleep 1.5
-import -window root "$out/no-pictures.png"
-xdotool key a
-wait "$saver"
+full_screen slide 2 "dir=$folder" showfname=1 mousemove=0 speed=600000 random=0 $no_effects
+full_screen no-pictures 1.5 "dir=C:\\no pictures here" mousemove=0
 
 # The options dialog, then the effects dialog after "Show effect".
 settings "dir=$folder" showfname=1

@@ -27,19 +27,9 @@
 #include "saver/fit_to_target.h"
 #include "saver/message_pump.h"
 #include "saver/prepare_slide.h"
+#include "tools/bench/clock.h"
 
 namespace {
-
-double NowMs() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // The longest time between two reports, counting the start and the end of
 // the phase as reports.

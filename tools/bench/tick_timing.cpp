@@ -18,22 +18,8 @@
 
 #include "saver/prefetch.h"
 #include "saver/show_state.h"
+#include "tools/bench/clock.h"
 #include "tools/bench/saver_in_process.h"
-
-namespace {
-
-double NowMs() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const long changes = argc == 2 ? std::atol(argv[1]) : 0;
