@@ -26,10 +26,16 @@ int64_t Probe(ImgFile file) {
   return static_cast<int64_t>(width) * (height < 0 ? -static_cast<int64_t>(height) : height);
 }
 
-// JPEG files go through the reader that also reads their Exif orientation.
-void Read(ImgFile file) {
+// A scale that depends on the claimed size: every scale gets its turn.
+int32_t ScaleOfSize(int32_t width, int32_t height, void*) { return 1 + (width + height) % 8; }
+
+// JPEG files go through the reader that also reads their Exif orientation,
+// and every other input through the scaled one instead.
+void Read(ImgFile file, bool scaled) {
   int32_t width = 0, height = 0;
-  ImgFreeBuffer(kJpeg ? ImgReadJpegUpright(file, &width, &height) : ImgReadBmp(file, &width, &height));
+  ImgFreeBuffer(!kJpeg   ? ImgReadBmp(file, &width, &height)
+                : scaled ? ImgReadJpegScaled(file, 1, ScaleOfSize, nullptr, &width, &height)
+                         : ImgReadJpegUpright(file, &width, &height));
   ImgCloseFile(file);
 }
 
@@ -58,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (std::FILE* stream = fmemopen(const_cast<uint8_t*>(data), size, "rb")) pixels = Probe(ImgAdoptStream(stream));
   Probe(ImgOpenFile(InputPath().c_str()));
   if (pixels > kMaxDecodedPixels) return 0;
-  if (std::FILE* stream = fmemopen(const_cast<uint8_t*>(data), size, "rb")) Read(ImgAdoptStream(stream));
-  Read(ImgOpenFile(InputPath().c_str()));
+  const bool scaled = size % 2 == 1;
+  if (std::FILE* stream = fmemopen(const_cast<uint8_t*>(data), size, "rb")) Read(ImgAdoptStream(stream), scaled);
+  Read(ImgOpenFile(InputPath().c_str()), scaled);
   return 0;
 }
