@@ -139,7 +139,7 @@ extern "C" LRESULT WINAPI DefaultSaverProc(HWND window, UINT message, WPARAM wPa
 
 bool SaverInPreview() { return gHost.preview; }
 
-int RunSaverWindow(HWND parent) {
+bool RegisterSaverWindowClass() {
   WNDCLASSA windowClass = {};
   windowClass.style = CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
   windowClass.lpfnWndProc = SaverWindowProc;
@@ -147,7 +147,10 @@ int RunSaverWindow(HWND parent) {
   windowClass.hIcon = LoadIconA(gHost.instance, MAKEINTRESOURCEA(100));
   windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   windowClass.lpszClassName = kSaverClassName;
+  return RegisterClassA(&windowClass) != 0;
+}
 
+int RunSaverWindow(HWND parent) {
   RECT area;
   DWORD style;
   DWORD exStyle;
@@ -174,7 +177,7 @@ int RunSaverWindow(HWND parent) {
   }
   gHost.autoPlayMessage = gHost.windows95 ? RegisterWindowMessageA("QueryCancelAutoPlay") : 0;
 
-  if (RegisterClassA(&windowClass)) {
+  if (RegisterSaverWindowClass()) {
     gHost.mainWindow = CreateWindowExA(exStyle, kSaverClassName, title, style, area.left, area.top,
                                        area.right - area.left, area.bottom - area.top, parent, nullptr,
                                        gHost.instance, nullptr);

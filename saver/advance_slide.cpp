@@ -61,13 +61,10 @@ void PrefetchNext() {
   StartPrefetch(CurrentPath, ScreenTarget());
 }
 
-bool HasPicture(const SlideImage& image) { return image.packed || image.indexes; }
-
 // Reveals the prepared slide and starts preparing the one after it.
 void RevealPrepared() {
   Show.changing = true;
   Show.revealWhenReady = false;
-  Show.preparedReady = false;
   SlideImage image = Show.prepared;
   Show.prepared = SlideImage{};
   const PreparedSlide slide = Interrupted() ? PreparedSlide{nullptr, nullptr} : MakeSlideBitmap(image, ScreenTarget());
@@ -80,7 +77,7 @@ void RevealPrepared() {
 // A change with "prefetch": the slide prepared since the last reveal, or
 // the first pick when nothing has been started yet.
 bool AdvanceToPrefetched() {
-  if (Show.preparedReady) {
+  if (HasPicture(Show.prepared)) {
     RevealPrepared();
     return true;
   }
@@ -109,7 +106,6 @@ void PrefetchDone() {
   if (HasPicture(image)) {
     Show.failedInARow = 0;
     Show.prepared = image;
-    Show.preparedReady = true;
     if (Show.revealWhenReady) {
       RevealPrepared();
       ArmSlideTimer();

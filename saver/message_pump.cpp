@@ -6,6 +6,8 @@
 
 int32_t QuitFlag = 0;
 
+bool QuitSeen() { return QuitFlag != 0; }
+
 int32_t PumpMessage() {
   MSG message;
   if (!PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) return 0;

@@ -5,6 +5,8 @@
 
 // 1 once a pump has found the quit message waiting; never cleared.
 extern int32_t QuitFlag;
+// QuitFlag as a stop check for slide preparation on the window's thread.
+bool QuitSeen();
 
 // For the effects: dispatches at most one waiting message. Returns 1, and
 // sets QuitFlag, when the first waiting message is the quit message, which

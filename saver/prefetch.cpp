@@ -20,8 +20,6 @@ SlideImage gResult;
 
 bool Stopped() { return gStop != 0; }
 
-bool QuitSeen() { return QuitFlag != 0; }
-
 int32_t WorkerProgress(int32_t, int32_t) { return Stopped() ? 0 : 1; }
 
 unsigned __stdcall Worker(void*) {

@@ -74,8 +74,6 @@ PreparedSlide MakePaletteBitmap(const SlideImage& image, HWND window) {
   return slide;
 }
 
-bool QuitSeen() { return QuitFlag != 0; }
-
 }  // namespace
 
 void ReleaseSlideImage(SlideImage& image) {
@@ -83,6 +81,8 @@ void ReleaseSlideImage(SlideImage& image) {
   ImgFreeBuffer(image.indexes);
   image.packed = image.indexes = nullptr;
 }
+
+bool HasPicture(const SlideImage& image) { return image.packed || image.indexes; }
 
 SlideImage DecodeSlide(const char* path, const SlideTarget& target, PreparationStopped stopped) {
   SlideImage image = {};

@@ -52,6 +52,8 @@ using PreparationStopped = bool (*)();
 // be held in memory, or once stopped.
 SlideImage DecodeSlide(const char* path, const SlideTarget& target, PreparationStopped stopped);
 void ReleaseSlideImage(SlideImage& image);
+// Whether DecodeSlide made something to show.
+bool HasPicture(const SlideImage& image);
 
 // The display bitmap of a decoded slide, for the target's window. On palette
 // displays the palette is realised on the window's context while the bitmap

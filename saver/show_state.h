@@ -53,10 +53,9 @@ struct ShowState {
   HPALETTE slidePalette = nullptr;  // the palette of the slide on screen
   HPALETTE nextPalette = nullptr;   // the palette of the slide being changed to
   // With "prefetch": the slide the worker prepared and that waits for its
-  // change, whether a change waits for the worker, and how many picks have
-  // failed in a row since the last success.
+  // change (empty while none is ready), whether a change waits for the
+  // worker, and how many picks have failed in a row since the last success.
   SlideImage prepared = {};
-  bool preparedReady = false;
   bool revealWhenReady = false;
   int32_t failedInARow = 0;
   AnimationState animation;

@@ -64,13 +64,7 @@ class SlideShowTest : public ::testing::Test {
     // A real show starts in a fresh process: no sequential position is left
     // from an earlier show.
     Catalogue.cursor = 0;
-    WNDCLASSA windowClass = {};
-    windowClass.style = CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = SaverWindowProc;
-    windowClass.hInstance = gHost.instance;
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = kSaverClassName;
-    RegisterClassA(&windowClass);
+    RegisterSaverWindowClass();  // once per process; later calls find it there
   }
 
   void TearDown() override {
@@ -771,7 +765,7 @@ TEST_F(SlideShowTest, ClosingWhileTheWorkerPreparesEndsPromptlyAndLeavesNothing)
   StartFullScreen();
   // The first slide is revealed; the worker is then busy with the large one.
   ASSERT_TRUE(Run([&] { return Show.SlideRevealed == 1 && !Show.changing; }, 20000));
-  ASSERT_FALSE(Show.preparedReady) << "the large picture took no time at all";
+  ASSERT_FALSE(HasPicture(Show.prepared)) << "the large picture took no time at all";
   const DWORD start = GetTickCount();
   DestroyWindow(window_);
   const DWORD took = GetTickCount() - start;

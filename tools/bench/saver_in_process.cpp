@@ -10,13 +10,7 @@ HostState gHost;
 
 HWND StartSaverInProcess(const char* program) {
   gHost.instance = GetModuleHandleA(nullptr);
-  WNDCLASSA windowClass = {};
-  windowClass.style = CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-  windowClass.lpfnWndProc = SaverWindowProc;
-  windowClass.hInstance = gHost.instance;
-  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  windowClass.lpszClassName = kSaverClassName;
-  RegisterClassA(&windowClass);
+  RegisterSaverWindowClass();
   gHost.mainWindow = CreateWindowExA(WS_EX_TOPMOST, kSaverClassName, "Screen Saver",
                                      WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
                                      GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
