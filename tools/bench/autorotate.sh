@@ -3,7 +3,7 @@
 # 6028 x 3391) given an Exif orientation, decoded by imgtool with and without
 # --autorotate; the difference is the turn of the decoded picture.
 source "$(dirname "$0")/common.sh"
-photo=$(wallpaper lomiri-wallpapers-20.04 usr/share/backgrounds/Kleiber_by_Lukas_Baubkus.jpg)
+photo=$(baseline_photo)
 
 read -r width height _ < <("$IMGTOOL" info "$photo")
 echo "== $(basename "$photo"): $width x $height"

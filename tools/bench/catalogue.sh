@@ -5,14 +5,9 @@
 # the same tree.
 source "$(dirname "$0")/common.sh"
 "$bench_top/compile" >/dev/null
-source "$bench_top/tests/wine/wine-env.sh"
 tree=$(catalogue_tree)
 
-trap 'stop_wineserver; stop_xvfb' EXIT
-start_xvfb
-use_prefix bench
-ensure_prefix
-start_wineserver
+bench_wine
 windows_tree=$(winepath -w "$tree")
 ini="$WINEPREFIX/drive_c/windows/ss_pictv.ini"
 printf '[pictavo]\r\ndir=%s\r\n' "$windows_tree" > "$BENCH_DATA/plain.ini"

@@ -6,14 +6,9 @@
 # handler, worst per phase.
 source "$(dirname "$0")/common.sh"
 "$bench_top/compile" >/dev/null
-source "$bench_top/tests/wine/wine-env.sh"
 tests="$bench_top/build/win32/tests/bin/slide_show_tests.exe"
-trap 'stop_wineserver; stop_xvfb' EXIT
 for depth in 24 8; do
-  start_xvfb "$depth" 1920x1080
-  use_prefix "soak$depth"
-  ensure_prefix
-  start_wineserver
+  bench_wine "$depth" 1920x1080 "soak$depth"
   report="$BENCH_DATA/close-points-$depth.xml"
   wine "$tests" --gtest_filter='Phases/*' "--gtest_output=xml:$(winepath -w "$report")" > /dev/null 2>&1
   echo "== $depth bits per pixel: $(grep -c '<testcase' "$report") closes, $(grep -c '<failure' "$report") failures"

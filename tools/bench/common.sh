@@ -8,6 +8,8 @@ cmake -S "$bench_top" -B "$bench_top/build/bench" -G Ninja -DPICTAVO_SANITIZE=OF
 cmake --build "$bench_top/build/bench" --target imgtool >/dev/null
 IMGTOOL="$bench_top/build/bench/bin/imgtool"
 BENCH_DATA="$bench_top/build/bench/data"
+# The Wine prefixes and the Xvfb displays of the benchmarks that run under Wine.
+source "$bench_top/tests/wine/wine-env.sh"
 mkdir -p "$BENCH_DATA"
 
 # wallpaper PACKAGE PATH: a real photograph from one of Debian's wallpaper
@@ -19,6 +21,34 @@ wallpaper() {
     (cd "$BENCH_DATA" && apt-get download -q "$package" >/dev/null 2>&1 && dpkg -x "$package"_*.deb "$unpacked")
   fi
   echo "$unpacked/$path"
+}
+
+# The two photographs most benchmarks use: Debian's 6028 x 3391 baseline
+# Kleiber (20 megapixels) and 5640 x 3172 progressive Elephants.
+baseline_photo() { wallpaper lomiri-wallpapers-20.04 usr/share/backgrounds/Kleiber_by_Lukas_Baubkus.jpg; }
+progressive_photo() { wallpaper mate-backgrounds usr/share/backgrounds/mate/abstract/Elephants_5640x3172.jpg; }
+
+# bench_wine [DEPTH [SIZE [PREFIX]]]: an Xvfb (24 bits, 1024 x 768 unless
+# told) and the Wine prefix (bench unless told) with its server, both ended
+# when the script exits.
+bench_wine() {
+  trap 'stop_wineserver; stop_xvfb' EXIT
+  start_xvfb "${1:-24}" "${2:-1024x768}"
+  use_prefix "${3:-bench}"
+  ensure_prefix
+  start_wineserver
+}
+
+# build_xlatency: the X client that times the screen's changes
+# (tools/bench/xlatency.c), with the X libraries it needs; prints its path.
+build_xlatency() {
+  local package
+  for package in libx11-dev libxtst-dev; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$package" >/dev/null
+  done
+  cc -O2 -o "$bench_top/build/bench/xlatency" "$bench_top/tools/bench/xlatency.c" -lX11 -lXtst
+  echo "$bench_top/build/bench/xlatency"
 }
 
 # catalogue_tree: a tree of 100,000 files (400 folders of 250 files: JPEG

@@ -8,12 +8,7 @@ echo "== pattern code alone, native, 1920 x 1080"
 "$bench_top/build/bench/bin/pattern_timing"
 
 "$bench_top/compile" >/dev/null
-source "$bench_top/tests/wine/wine-env.sh"
-trap 'stop_wineserver; stop_xvfb' EXIT
-start_xvfb 24 1920x1080
-use_prefix test
-ensure_prefix
-start_wineserver
+bench_wine 24 1920x1080 test
 echo
 echo "== reveals on a 1920 x 1080 window under Wine"
 wine "$bench_top/build/win32/bin/reveal_timing.exe"

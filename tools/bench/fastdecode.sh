@@ -9,8 +9,8 @@
 #    limit for one buffer) fitted under Wine by the Windows imgtool.
 source "$(dirname "$0")/common.sh"
 "$bench_top/compile" >/dev/null
-kleiber=$(wallpaper lomiri-wallpapers-20.04 usr/share/backgrounds/Kleiber_by_Lukas_Baubkus.jpg)
-elephants=$(wallpaper mate-backgrounds usr/share/backgrounds/mate/abstract/Elephants_5640x3172.jpg)
+kleiber=$(baseline_photo)
+elephants=$(progressive_photo)
 dragonfly=$(wallpaper lomiri-wallpapers-16.04 usr/share/backgrounds/Dragonfly_by_Bolly.jpg)
 sunset=$(wallpaper lomiri-wallpapers-16.04 usr/share/backgrounds/sunset_by_Aitzol_Berasategi.jpg)
 rhythm=$(wallpaper ukui-wallpapers usr/share/backgrounds/rhythm.jpg)
@@ -54,12 +54,7 @@ if [ ! -f "$huge" ]; then
     for my $y (0 .. $h - 1) { my $v = int(255 * $y / $h); my $band = ($y >> 6) & 1 ? 200 : 40;
       print pack("C3", $v, $band, 255 - $v) x $w; }' | cjpeg -quality 85 > "$huge"
 fi
-source "$bench_top/tests/wine/wine-env.sh"
-trap 'stop_wineserver; stop_xvfb' EXIT
-start_xvfb
-use_prefix bench
-ensure_prefix
-start_wineserver
+bench_wine
 for option in "" --fastdecode; do
   start=$(date +%s%N)
   # shellcheck disable=SC2086

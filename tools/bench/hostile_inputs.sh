@@ -7,7 +7,6 @@ source "$(dirname "$0")/common.sh"
 "$bench_top/compile" >/dev/null
 native=${1:-$IMGTOOL}
 windows=${2:-$bench_top/build/win32/bin/imgtool.exe}
-source "$bench_top/tests/wine/wine-env.sh"
 crashers="$bench_top/tests/fuzz/crashers"
 
 # A 1024 x 1024 progressive file with 3000 more scans, each a DC refinement
@@ -28,11 +27,7 @@ cp "$crashers/rle-540-megapixel-background.bmp" "$devices/aux.bmp"
 tiny="$BENCH_DATA/tiny.bmp"
 /usr/bin/convert -size 8x8 xc:red "BMP3:$tiny"
 
-trap 'stop_wineserver; stop_xvfb' EXIT
-start_xvfb
-use_prefix bench
-ensure_prefix
-start_wineserver
+bench_wine
 
 # measure WHAT COMMAND...: the answer (imgtool's last line), wall time and
 # peak memory; a command still running after 60 s is stopped.

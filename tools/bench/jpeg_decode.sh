@@ -2,8 +2,8 @@
 # Decoding real photographs: imgtool decode beside djpeg (the same
 # libjpeg-turbo, so the floor for our reader), with the peak memory of each.
 source "$(dirname "$0")/common.sh"
-baseline=$(wallpaper lomiri-wallpapers-20.04 usr/share/backgrounds/Kleiber_by_Lukas_Baubkus.jpg)
-progressive=$(wallpaper mate-backgrounds usr/share/backgrounds/mate/abstract/Elephants_5640x3172.jpg)
+baseline=$(baseline_photo)
+progressive=$(progressive_photo)
 
 for picture in "$baseline" "$progressive"; do
   read -r width height _ < <("$IMGTOOL" info "$picture")

@@ -7,12 +7,7 @@
 #   tools/bench/largest_picture.sh [IMGTOOL.exe...]
 source "$(dirname "$0")/common.sh"
 "$bench_top/compile" >/dev/null
-source "$bench_top/tests/wine/wine-env.sh"
-trap 'stop_wineserver; stop_xvfb' EXIT
-start_xvfb
-use_prefix bench
-ensure_prefix
-start_wineserver
+bench_wine
 picture="$BENCH_DATA/claim.bmp"
 # claim ROWS: an RLE8 picture of 10000 x ROWS that ends at once.
 claim() {
@@ -50,7 +45,7 @@ done
 # A real photo of 225 megapixels (Debian's Kleiber wallpaper enlarged to
 # 19998 x 11250; 644 MiB decoded, more than any block below 2 GB): each
 # program fits it to 1024 x 768 under Wine; a result must equal the native one.
-photo=$(wallpaper lomiri-wallpapers-20.04 usr/share/backgrounds/Kleiber_by_Lukas_Baubkus.jpg)
+photo=$(baseline_photo)
 large="$BENCH_DATA/kleiber-225mp.jpg"
 if [ ! -f "$large" ]; then
   "$IMGTOOL" fit 20000 11250 "$photo" "$BENCH_DATA/large.ppm" >/dev/null

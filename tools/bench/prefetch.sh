@@ -7,14 +7,9 @@
 source "$(dirname "$0")/common.sh"
 changes=${1:-9}
 "$bench_top/compile" >/dev/null
-source "$bench_top/tests/wine/wine-env.sh"
-baseline=$(wallpaper lomiri-wallpapers-20.04 usr/share/backgrounds/Kleiber_by_Lukas_Baubkus.jpg)
-progressive=$(wallpaper mate-backgrounds usr/share/backgrounds/mate/abstract/Elephants_5640x3172.jpg)
-trap 'stop_wineserver; stop_xvfb' EXIT
-start_xvfb 24 1920x1080
-use_prefix bench
-ensure_prefix
-start_wineserver
+baseline=$(baseline_photo)
+progressive=$(progressive_photo)
+bench_wine 24 1920x1080
 ini="$WINEPREFIX/drive_c/windows/ss_pictv.ini"
 no_effects=$(for n in $(seq 40); do printf 'enable%d=0\r\n' "$n"; done)
 for photo in "$baseline" "$progressive"; do

@@ -2,7 +2,7 @@
 # Fitting a 20-megapixel photo to 1920 x 1080 and quantizing a 1920 x 1080
 # picture to 236 colours, beside ImageMagick doing the same.
 source "$(dirname "$0")/common.sh"
-photo=$(wallpaper lomiri-wallpapers-20.04 usr/share/backgrounds/Kleiber_by_Lukas_Baubkus.jpg)
+photo=$(baseline_photo)
 screen="$BENCH_DATA/kleiber-1920x1080.bmp"
 [ -f "$screen" ] || /usr/bin/convert "$photo" -resize 1920x1080 -type TrueColor "BMP3:$screen"
 echo "photo: $(basename "$photo") ($("$IMGTOOL" info "$photo")); screen picture: $("$IMGTOOL" info "$screen")"

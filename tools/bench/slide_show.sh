@@ -12,15 +12,9 @@
 #    24-megapixel photo (Kleiber scaled to 6000 x 4000).
 source "$(dirname "$0")/common.sh"
 "$bench_top/compile" >/dev/null
-for package in libx11-dev libxtst-dev; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$package" >/dev/null
-done
-xlatency="$bench_top/build/bench/xlatency"
-cc -O2 -o "$xlatency" "$bench_top/tools/bench/xlatency.c" -lX11 -lXtst
-source "$bench_top/tests/wine/wine-env.sh"
-baseline=$(wallpaper lomiri-wallpapers-20.04 usr/share/backgrounds/Kleiber_by_Lukas_Baubkus.jpg)
-progressive=$(wallpaper mate-backgrounds usr/share/backgrounds/mate/abstract/Elephants_5640x3172.jpg)
+xlatency=$(build_xlatency)
+baseline=$(baseline_photo)
+progressive=$(progressive_photo)
 tree=$(catalogue_tree)
 photo24="$BENCH_DATA/kleiber-6000x4000.jpg"
 [ -f "$photo24" ] || /usr/bin/convert "$baseline" -resize '6000x4000!' -quality 92 "$photo24"
@@ -32,11 +26,7 @@ for n in 1 2 3 4 5; do
   ln "$progressive" "$ten/progressive$n.jpg"
 done
 
-trap 'stop_wineserver; stop_xvfb' EXIT
-start_xvfb 24 1920x1080
-use_prefix bench
-ensure_prefix
-start_wineserver
+bench_wine 24 1920x1080
 ini="$WINEPREFIX/drive_c/windows/ss_pictv.ini"
 scr="$bench_top/build/win32/bin/Pictavo.scr"
 timing="$bench_top/build/win32/bin/slide_timing.exe"

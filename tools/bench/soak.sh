@@ -8,7 +8,6 @@
 source "$(dirname "$0")/common.sh"
 slides=${1:-1000}
 "$bench_top/compile" >/dev/null
-source "$bench_top/tests/wine/wine-env.sh"
 photos="$BENCH_DATA/soak-photos"
 rm -rf "$photos"
 mkdir -p "$photos"
@@ -28,12 +27,8 @@ done
 # soak_at DEPTH: the run on a screen of DEPTH bits, in a display and a Wine
 # prefix of its own, so that both depths run side by side.
 soak_at() {
-  trap 'stop_wineserver; stop_xvfb' EXIT
   echo "== $1 bits per pixel, $slides slides"
-  start_xvfb "$1" 1920x1080
-  use_prefix "soak$1"
-  ensure_prefix
-  start_wineserver
+  bench_wine "$1" 1920x1080 "soak$1"
   # mousemove=0: the first pointer report of a fresh display must not end the run.
   printf '[pictavo]\r\ndir=%s\r\nspeed=10\r\nclearscreen=1\r\nshowfname=1\r\nmousemove=0\r\n' "$(winepath -w "$photos")" \
     > "$WINEPREFIX/drive_c/windows/ss_pictv.ini"
