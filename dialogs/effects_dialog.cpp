@@ -87,6 +87,7 @@ BOOL Open(HWND dialog) {
   target.caption = Options.settings.showfname == 1 ? CurrentPath : nullptr;
   target.quitFlag = &QuitFlag;
   target.pumpMessage = PumpMessage;
+  target.pause = EffectPause;
 
   Effects.finePauses = BeginFinePauses();
   ShowNumber();

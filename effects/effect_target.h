@@ -22,4 +22,7 @@ struct EffectTarget {
   // leaving the quit message queued, when the quit waits.
   const int32_t* quitFlag = nullptr;
   int32_t (*pumpMessage)() = nullptr;
+  // How the effect waits between its steps; null runs it without waiting
+  // (tests that check what an effect draws, not how long it takes).
+  void (*pause)(int32_t ms) = nullptr;
 };

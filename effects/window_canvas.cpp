@@ -14,7 +14,9 @@ bool WindowSession::Check() {
   return quit;
 }
 
-void WindowSession::Pause(int ms) const { Sleep(static_cast<DWORD>(ms)); }
+void WindowSession::Pause(int ms) const {
+  if (target_.pause) target_.pause(ms);
+}
 
 void RevealCanvas::Copy(int x, int y, int w, int h) {
   if (!session_.Gone()) RevealRect(session_.dc(), session_.backBuffer(), x, y, w, h);

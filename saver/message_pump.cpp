@@ -21,6 +21,8 @@ int32_t PumpMessage() {
   return 0;
 }
 
+void EffectPause(int32_t ms) { Sleep(static_cast<DWORD>(ms)); }
+
 int32_t DecodeProgress(int32_t, int32_t) {
   if (PumpMessage()) return 0;
   // A close dispatched just now has released what the decode works for; the

@@ -13,6 +13,9 @@ bool QuitSeen();
 // stays queued; 0 when the queue was empty or one message was dispatched.
 int32_t PumpMessage();
 
+// The effects' pause between their drawing steps.
+void EffectPause(int32_t ms);
+
 // For the image library's progress reports: the same pump with the opposite
 // sense. 1 goes on; 0 stops the operation, when the quit message waits or
 // when the message just dispatched destroyed the saver window.

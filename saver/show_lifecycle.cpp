@@ -42,6 +42,7 @@ void SetUpTarget() {
   Show.target.caption = Settings.showfname == 1 ? CurrentPath : nullptr;
   Show.target.quitFlag = &QuitFlag;
   Show.target.pumpMessage = PumpMessage;
+  Show.target.pause = EffectPause;
 }
 
 // Takes the slide palettes out of the window's context, then deletes them.

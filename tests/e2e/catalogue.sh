@@ -151,9 +151,7 @@ settings "dir=$(winepath -w "$plain")"
 read -r ansi wide < <(scan_calls)
 [ "$ansi" = 0 ] && [ "$wide" -ge 2 ] || fail "Windows NT: FindFirstFileA $ansi, FindFirstFileW $wide times"
 rm -f "$ini"
-use_prefix win98
-ensure_prefix
-wine reg add 'HKCU\Software\Wine' /v Version /d win98 /f >/dev/null 2>&1
+private_prefix win98
 ini="$WINEPREFIX/drive_c/windows/ss_pictv.ini"
 settings "dir=$(winepath -w "$plain")"
 [ "$(wine "$IMGTOOL" catalogue 2>/dev/null | tr -d '\r' | head -n 1)" = "count 2" ] ||

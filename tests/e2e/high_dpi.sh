@@ -5,13 +5,9 @@
 # program as DPI-aware; that the system reads the saver's declaration is
 # checked by manifest_tests.)
 source "$(dirname "$0")/lib.sh"
-[ -n "${DISPLAY:-}" ] || { start_xvfb || exit 1; }
-use_prefix high-dpi
-ensure_prefix
+e2e_setup high-dpi
 work=$(mktemp -d)
-trap 'end_saver; stop_wineserver; stop_xvfb; rm -rf "$work" "$WINEPREFIX/drive_c/windows/ss_pictv.ini"' EXIT
-start_wineserver
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+trap 'rm -rf "$work"; e2e_teardown' EXIT
 
 screen=$(xdpyinfo | awk '/dimensions:/ {print $2}')
 mkdir "$work/pictures"

@@ -75,9 +75,7 @@ clean
 # The Windows 95 family, in a prefix where Wine reports Windows 98: there
 # MoveFileExA is a stub that fails, so a file is replaced by DeleteFileA and
 # MoveFileA. Wine's relay trace of the three calls shows which ran.
-use_prefix win98
-ensure_prefix
-wine reg add 'HKCU\Software\Wine' /v Version /d win98 /f >/dev/null 2>&1
+private_prefix win98
 wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d 'MoveFileA;MoveFileExA;DeleteFileA' /f >/dev/null 2>&1
 windows="$WINEPREFIX/drive_c/windows"
 saver="$windows/Pictavo.scr"

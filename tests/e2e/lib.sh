@@ -14,20 +14,16 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Run on its own (not from ./test): bring up a display and the test prefix.
+# e2e_setup [KIND [DEPTH [SIZE]]]: a display and a private prefix of the
+# test's own (see isolate in wine-env.sh).
 e2e_setup() {
-  if [ -z "${DISPLAY:-}" ]; then
-    start_xvfb || exit 1
-  fi
-  [ -n "${WINEPREFIX:-}" ] || use_prefix test
-  ensure_prefix
+  isolate "$@"
   trap e2e_teardown EXIT
 }
 
 e2e_teardown() {
   end_saver
-  stop_wineserver
-  stop_xvfb
+  end_isolation
 }
 
 now_ms() { date +%s%3N; }

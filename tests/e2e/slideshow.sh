@@ -192,11 +192,9 @@ no_images() {
 no_images
 # A second screen size needs a display of its own, and a Wine prefix of its
 # own that has never seen the first one.
-rm -f "$WINEPREFIX/drive_c/windows/ss_pictv.ini"
+stop_wineserver
 start_xvfb 24 800x600
-use_prefix small-screen
-ensure_prefix
-start_wineserver
+private_prefix
 screen=$(screen_size)
 no_images
 

@@ -2,14 +2,9 @@
 # The Windows 95 family's password check, in a prefix of its own where Wine
 # reports Windows 98, with a PASSWORD.CPL double beside a copy of the saver.
 source "$(dirname "$0")/lib.sh"
-[ -n "${DISPLAY:-}" ] || { start_xvfb || exit 1; }
-use_prefix win98
-ensure_prefix
-trap 'end_saver; stop_wineserver; stop_xvfb; rm -rf "$dir"' EXIT
-start_wineserver
-wine reg add 'HKCU\Software\Wine' /v Version /d win98 /f >/dev/null 2>&1
-
+e2e_setup win98
 dir=$(mktemp -d)
+trap 'rm -rf "$dir"; e2e_teardown' EXIT
 cp "$SCR" "$DOUBLES/PASSWORD.CPL" "$dir/"
 log="$dir/verify.log"
 calls() { [ -f "$log" ] && wc -l < "$log" || echo 0; }

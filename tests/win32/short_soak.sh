@@ -10,17 +10,12 @@ soak=$1
 extra=
 [ "${2:-}" = --prefetch ] && extra='prefetch=1\r\nfastdecode=1\r\n'
 source "$(dirname "$0")/../wine/wine-env.sh"
-if [ "${2:-}" = --palette ]; then
-  start_xvfb 8 1024x768 || exit 1
-  use_prefix palette
-else
-  [ -n "${WINEPREFIX:-}" ] || use_prefix test
-fi
-ensure_prefix
+depth=24
+[ "${2:-}" = --palette ] && depth=8
+isolate test "$depth"
 pictures=$(mktemp -d)
 ini="$WINEPREFIX/drive_c/windows/ss_pictv.ini"
-trap 'rm -rf "$pictures" "$ini"; stop_wineserver; stop_xvfb' EXIT
-[ "${2:-}" = --palette ] && start_wineserver
+trap 'rm -rf "$pictures"; end_isolation' EXIT
 
 /usr/bin/convert -size 1600x1200 -seed 1 plasma: -quality 85 "$pictures/baseline.jpg"
 /usr/bin/convert -size 900x1400 -seed 2 plasma: -quality 85 -interlace JPEG "$pictures/progressive.jpg"
@@ -28,4 +23,4 @@ trap 'rm -rf "$pictures" "$ini"; stop_wineserver; stop_xvfb' EXIT
 /usr/bin/convert -size 300x200 -seed 4 plasma: -colors 200 -type Palette "BMP3:$pictures/palette.bmp"
 # mousemove=0: the pointer of a fresh display must not end the run.
 printf '[pictavo]\r\ndir=%s\r\nspeed=10\r\nclearscreen=1\r\nshowfname=1\r\nmousemove=0\r\n'"$extra" "$(winepath -w "$pictures")" > "$ini"
-wine "$soak" 50 10 --check
+wine "$soak" 50 10 --check --no-pauses

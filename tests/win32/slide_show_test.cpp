@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <functional>
@@ -125,6 +126,10 @@ class SlideShowTest : public ::testing::Test {
                               nullptr, nullptr, gHost.instance, nullptr);
     gHost.mainWindow = window_;
     ASSERT_NE(window_, nullptr);
+    // The effects run without their pauses: these tests check what a change
+    // does, not how long it takes. tools/bench/close_points.sh times the
+    // closes with the real pauses.
+    if (!std::getenv("PICTAVO_REAL_PAUSES")) Show.target.pause = nullptr;
   }
 
   static int Width() { return GetSystemMetrics(SM_CXSCREEN); }

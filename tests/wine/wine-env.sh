@@ -1,32 +1,118 @@
-# Sourced by ./run, ./test and the end-to-end tests: a private Wine prefix
-# under build/wine and an Xvfb display. The user's own ~/.wine is never used.
+# Sourced by ./run, ./test, the tests and the benchmarks: Wine prefixes under
+# build/wine and Xvfb displays. The user's own ~/.wine is never used.
+#
+# Two kinds of prefix:
+# - named prefixes (use_prefix NAME; ensure_prefix) that live on between runs,
+#   for ./run, the screenshots and the benchmarks;
+# - private prefixes (isolate, private_prefix) for the tests: each test gets
+#   a copy of a template prefix, its own wineserver and its own Xvfb, so that
+#   tests run side by side without sharing a display, a registry or an
+#   ss_pictv.ini. The copy goes when the test ends.
 # shellcheck shell=bash
 
 pictavo_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+wine_root="$pictavo_top/build/wine"
 
 # use_prefix NAME: the prefix build/wine/NAME for every later wine call.
 use_prefix() {
-  export WINEPREFIX="$pictavo_top/build/wine/$1"
+  export WINEPREFIX="$wine_root/$1"
+  wine_settings
+}
+
+wine_settings() {
   export WINEARCH=win32
   export WINEDEBUG=${WINEDEBUG:--all}
   # No Mono or Gecko: the prefix must not try to download them.
   export WINEDLLOVERRIDES="mscoree,mshtml="
 }
 
-# ensure_prefix: creates the current prefix once; later calls cost nothing.
+# ensure_prefix [KIND]: creates the current prefix once; later calls cost
+# nothing. Callers may race: the first makes the prefix under a lock, beside
+# it, and renames it into place; the others wait for the lock and find it.
+# KIND adds its registry settings: win98 (Wine reports Windows 98) or
+# high-dpi (150 %, 144 dots per inch).
 ensure_prefix() {
   [ -f "$WINEPREFIX/.pictavo-ready" ] && return
-  rm -rf "$WINEPREFIX"
   mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    [ -f "$WINEPREFIX/.pictavo-ready" ] && exit 0
+    make_prefix "$WINEPREFIX" "${1:-}"
+  ) 9> "$WINEPREFIX.lock"
+}
+
+make_prefix() {
+  local target=$1 kind=$2
+  local WINEPREFIX="$target.new"
+  export WINEPREFIX
+  rm -rf "$WINEPREFIX" "$target"
   wineboot -i >/dev/null 2>&1
   # A crash must end the process, not wait for someone to close a dialog.
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
   # Without a window manager, managed windows wait two seconds for one to
   # acknowledge every unmap; unmanaged windows do not.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  case "$kind" in
+    win98) wine reg add 'HKCU\Software\Wine' /v Version /d win98 /f >/dev/null 2>&1 ;;
+    high-dpi) wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ;;
+  esac
   wineserver -w
   touch "$WINEPREFIX/.pictavo-ready"
+  mv "$WINEPREFIX" "$target"
 }
+
+# private_prefix [KIND]: a prefix of the caller's own, copied from the
+# template of KIND (test unless told; see ensure_prefix), with its own
+# wineserver; every later wine call uses it. A second call ends the first
+# prefix's server and moves on to a new copy.
+#
+# The templates are made without a display, so that no copy remembers a
+# screen it has not seen. A copy shares the template's program files (hard
+# links: nothing writes them); every other file is copied, since Wine and the
+# tests write some in place (system.ini, win.ini, the registry).
+private_prefix() {
+  local kind=${1:-test} copy
+  stop_wineserver
+  template_prefix "$kind"
+  mkdir -p "$wine_root/private"
+  copy=$(mktemp -d "$wine_root/private/$kind.XXXXXX")
+  PRIVATE_PREFIXES+=("$copy")
+  cp -al "$wine_root/templates/$kind/." "$copy/"
+  find "$copy" -type f -links +1 ! -iregex '.*\.\(dll\|exe\|drv\|sys\|ocx\|acm\|cpl\|ax\|tlb\|nls\|ttf\|ttc\|fon\|msstyles\|mui\|ds\|tsp\|vxd\|com\)' \
+    -exec sh -c 'for f; do cp -p "$f" "$f.copy" && mv "$f.copy" "$f"; done' sh {} +
+  export WINEPREFIX=$copy
+  wine_settings
+  start_wineserver
+}
+
+# template_prefix KIND: makes the template of KIND once, without a display.
+template_prefix() {
+  (
+    export WINEPREFIX="$wine_root/templates/$1"
+    unset DISPLAY
+    wine_settings
+    ensure_prefix "$1"
+  )
+}
+
+# isolate [KIND [DEPTH [SIZE]]]: an Xvfb of the caller's own (24 bits,
+# 1024 x 768 unless told) and a private prefix of KIND, both ended by
+# end_isolation, which an EXIT trap set here calls.
+isolate() {
+  start_xvfb "${2:-24}" "${3:-1024x768}" || exit 1
+  private_prefix "${1:-test}"
+  trap end_isolation EXIT
+}
+
+end_isolation() {
+  stop_wineserver
+  local copy
+  for copy in "${PRIVATE_PREFIXES[@]}"; do rm -rf "$copy"; done
+  PRIVATE_PREFIXES=()
+  stop_xvfb
+}
+
+PRIVATE_PREFIXES=()
 
 # start_wineserver / stop_wineserver: one persistent server for the current
 # prefix, ended by its process id.
@@ -47,15 +133,17 @@ stop_wineserver() {
   WINESERVER_PID=
 }
 
-# start_xvfb [DEPTH] [SIZE]: an Xvfb on the first free display number from 90.
+# start_xvfb [DEPTH] [SIZE]: an Xvfb on the first free display number from
+# 90, in place of the one this shell started before, if any.
 start_xvfb() {
   local depth=${1:-24} size=${2:-1024x768} n
-  for n in $(seq 90 190); do
+  stop_xvfb
+  for n in $(seq 90 390); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
     Xvfb ":$n" -screen 0 "${size}x$depth" -nolisten tcp >/dev/null 2>&1 &
     XVFB_PID=$!
     local i
-    for i in $(seq 50); do
+    for i in $(seq 100); do
       # The lock names the server that won the display: another script
       # starting an Xvfb at the same moment may have taken this number.
       if xdpyinfo -display ":$n" >/dev/null 2>&1 &&
@@ -64,11 +152,12 @@ start_xvfb() {
         return 0
       fi
       kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.1
+      sleep 0.05
     done
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
   done
+  XVFB_PID=
   echo "no free display for Xvfb" >&2
   return 1
 }

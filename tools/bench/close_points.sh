@@ -3,14 +3,14 @@
 # of 8 bits: the close-at-every-point tests of slide_show_tests.exe (during
 # the decode, the resample, the quantizer, and every reveal and wipe at its
 # first check and half-way), with the time from the close to the end of the
-# handler, worst per phase.
+# handler, worst per phase. The effects keep their real pauses here.
 source "$(dirname "$0")/common.sh"
 "$bench_top/compile" >/dev/null
 tests="$bench_top/build/win32/tests/bin/slide_show_tests.exe"
 for depth in 24 8; do
   bench_wine "$depth" 1920x1080 "soak$depth"
   report="$BENCH_DATA/close-points-$depth.xml"
-  wine "$tests" --gtest_filter='Phases/*' "--gtest_output=xml:$(winepath -w "$report")" > /dev/null 2>&1
+  PICTAVO_REAL_PAUSES=1 wine "$tests" --gtest_filter='Phases/*' "--gtest_output=xml:$(winepath -w "$report")" > /dev/null 2>&1
   echo "== $depth bits per pixel: $(grep -c '<testcase' "$report") closes, $(grep -c '<failure' "$report") failures"
   python3 - "$report" <<'PY'
 import re, sys

@@ -42,6 +42,7 @@ int main() {
   target.colourDepth = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
   target.quitFlag = &QuitFlag;
   target.pumpMessage = PumpMessage;
+  target.pause = EffectPause;
   const EnabledEffectList none = {0, {}};
   ForcedEffect = 1;
 

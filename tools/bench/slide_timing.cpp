@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
   target.colourDepth = depth;
   target.quitFlag = &QuitFlag;
   target.pumpMessage = PumpMessage;
+  target.pause = EffectPause;
   const EnabledEffectList none = {0, {}};
   const SlideTarget slideTarget = {window, w, h, static_cast<float>(w) / static_cast<float>(h), depth, true, true, false, false};
   ImgSetProgressCallback(Report);

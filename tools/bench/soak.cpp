@@ -4,12 +4,14 @@
 // over the creation and deletion calls, since Wine keeps no count per
 // process) and the process's private memory.
 //
-//   soak.exe SLIDES EVERY [--check]
+//   soak.exe SLIDES EVERY [--check] [--no-pauses]
 //
 // Prints a line at the start, every EVERY slide changes and at the end, then
 // closes the saver as a key would. With --check the exit status is 1 when the objects or
 // the memory grew between the first report and the last, when an object was
-// deleted twice or never, or when anything is left after the close.
+// deleted twice or never, or when anything is left after the close. With
+// --no-pauses the effects run without their pauses (the test's short soak,
+// which counts objects, not time).
 #include <windows.h>
 #include <psapi.h>
 
@@ -53,16 +55,21 @@ void Print(const Report& report) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: soak.exe SLIDES EVERY [--check]\n");
+    std::fprintf(stderr, "usage: soak.exe SLIDES EVERY [--check] [--no-pauses]\n");
     return 2;
   }
   const long slides = std::atol(argv[1]), every = std::atol(argv[2]);
-  const bool check = argc > 3 && std::strcmp(argv[3], "--check") == 0;
+  bool check = false, pauses = true;
+  for (int i = 3; i < argc; ++i) {
+    check = check || std::strcmp(argv[i], "--check") == 0;
+    pauses = pauses && std::strcmp(argv[i], "--no-pauses") != 0;
+  }
   if (slides <= 0 || every <= 0 || !InstallGdiAccounting()) return 2;
   const int64_t objectsBefore = GdiAccounting().live;
 
   const HWND window = StartSaverInProcess("soak.exe");
   if (!window) return 2;
+  if (!pauses) Show.target.pause = nullptr;
 
   std::printf("  slides  GDI objects  private MiB   live objects\n");
   // Before the first change; flatness is judged from the first report on,
