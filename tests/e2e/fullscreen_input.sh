@@ -21,10 +21,14 @@ esac
 # Without a picture folder the idle animation plays a third of the way
 # down; the screen above it is black.
 shot=$(mktemp --suffix=.png)
-sleep 0.3
-import -window root "$shot"
 height=${screen#*x}
-brightest=$(convert "$shot" -crop "${screen%x*}x$((height / 3 - 26))+0+0" -format '%[fx:maxima]' info:)
+deadline=$(($(now_ms) + 5000))
+while [ "$(now_ms)" -lt "$deadline" ]; do
+  import -window root "$shot"
+  brightest=$(convert "$shot" -crop "${screen%x*}x$((height / 3 - 26))+0+0" -format '%[fx:maxima]' info:)
+  [ "$brightest" = 0 ] && break
+  sleep 0.05
+done
 [ "$brightest" = 0 ] || fail "the screen above the animation is not black (brightest $brightest)"
 rm -f "$shot"
 
@@ -36,8 +40,8 @@ expect_exit 0 5 "a pointer move of 5 pixels"
 
 for input in "key a" "key Return" "click 1" "click 2" "click 3"; do
   start_saver "$SCR" /s
-  wait_window "Screen Saver" >/dev/null || fail "$input: no window"
-  sleep 0.2
+  window=$(wait_window "Screen Saver") || fail "$input: no window"
+  wait_focus "$window" || fail "$input: the saver has no focus"
   # shellcheck disable=SC2086
   xdotool $input
   expect_exit 0 5 "$input"

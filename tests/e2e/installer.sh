@@ -19,6 +19,8 @@ clean
 answer() {
   local box
   box=$(wait_window Install 20) || { fail "no message box for: $*"; return; }
+  # The box takes keys only once it has set up its buttons, which nothing
+  # outside it shows: a short wait.
   sleep 0.3
   xdotool key "$@"
   # The box goes before the next one comes.

@@ -55,6 +55,17 @@ wait_window() {
   return 1
 }
 
+# wait_focus ID [SECONDS]: waits until the X window ID has the keyboard
+# focus, so that keys pressed next reach it.
+wait_focus() {
+  local deadline=$(($(now_ms) + ${2:-10} * 1000))
+  while [ "$(now_ms)" -lt "$deadline" ]; do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.02
+  done
+  return 1
+}
+
 # saver_exit SECONDS: sets EXIT_CODE to the saver's exit code, or to
 # "running" when it has not ended in time. Not for a subshell: only this
 # shell can wait for the saver.

@@ -136,6 +136,8 @@ for ending in "key Escape" "click 3" "click 2"; do
   start_saver "$SCR" /s
   wait_window "Screen Saver" >/dev/null || fail "interactive: no window"
   expect_colour 255,0,0 "the first slide by timer"
+  # Keys that come while the change is still under way are consumed, and
+  # nothing outside the saver shows when it has ended: a short wait.
   sleep 0.2
   xdotool key Return
   expect_colour 0,255,0 "Enter"
@@ -155,8 +157,8 @@ done
 # shellcheck disable=SC2086
 settings "dir=$dir" mousemove=0 speed=600000 $no_effects
 start_saver "$SCR" /s
-wait_window "Screen Saver" >/dev/null || fail "mousemove 0: no window"
-sleep 0.3
+window=$(wait_window "Screen Saver") || fail "mousemove 0: no window"
+wait_focus "$window" || fail "mousemove 0: the saver has no focus"
 xdotool mousemove_relative 60 60
 expect_running "a pointer move with mousemove 0"
 xdotool key a
@@ -172,16 +174,24 @@ no_images() {
   settings "dir=$(winepath -w "$work")\\nothing-here"
   start_saver "$SCR" /s
   wait_window "Screen Saver" >/dev/null || fail "$screen without pictures: no window"
-  sleep 0.5
-  shot "$work/shot.png"
-  set -- $caption
-  convert "$work/shot.png" -crop "238x17+$1+$2" +repage "$work/caption-shot.png"
-  [ "$(differing "$work/caption-shot.png" "$ARTWORK/caption.bmp")" = 0 ] || fail "$screen: no caption at $caption"
-  set -- $logo
-  convert "$work/shot.png" -crop "150x53+$1+$2" +repage "$work/logo-shot.png"
-  for frame in "$ARTWORK"/frame*.bmp; do
-    [ "$(differing "$work/logo-shot.png" "$frame")" = 0 ] && found=$frame
+  # Screenshots until one shows the caption and a whole logo frame.
+  local deadline=$(($(now_ms) + 10000)) captioned=
+  while :; do
+    found=
+    shot "$work/shot.png"
+    set -- $caption
+    convert "$work/shot.png" -crop "238x17+$1+$2" +repage "$work/caption-shot.png"
+    captioned=$(differing "$work/caption-shot.png" "$ARTWORK/caption.bmp")
+    set -- $logo
+    convert "$work/shot.png" -crop "150x53+$1+$2" +repage "$work/logo-shot.png"
+    for frame in "$ARTWORK"/frame*.bmp; do
+      [ "$(differing "$work/logo-shot.png" "$frame")" = 0 ] && found=$frame
+    done
+    [ "$captioned" = 0 ] && [ -n "$found" ] && break
+    [ "$(now_ms)" -lt "$deadline" ] || break
+    sleep 0.05
   done
+  [ "$captioned" = 0 ] || fail "$screen: no caption at $caption"
   [ -n "$found" ] || fail "$screen: no logo frame at $logo"
   convert "$work/shot.png" -fill black -draw "rectangle $1,$2 $(($1 + 149)),$(($2 + 52))" \
     -draw "rectangle $((w / 2 - 119)),$((h / 3 + 44)) $((w / 2 + 118)),$((h / 3 + 60))" "$work/rest.png"

@@ -15,8 +15,8 @@ use_password() {
 # No password in force: a key ends the saver and nobody is asked.
 use_password 0
 start_saver "$dir/Pictavo.scr" /s
-wait_window "Screen Saver" >/dev/null || fail "no window without a password"
-sleep 0.3
+window=$(wait_window "Screen Saver") || fail "no window without a password"
+wait_focus "$window" || fail "no focus without a password"
 xdotool key a
 expect_exit 0 5 "a key without a password"
 [ "$(calls)" = 0 ] || fail "the verifier was asked without a password in force"
@@ -26,8 +26,8 @@ expect_exit 0 5 "a key without a password"
 use_password 1
 echo 0 > "$dir/verify.answer"
 start_saver "$dir/Pictavo.scr" /s
-wait_window "Screen Saver" >/dev/null || fail "no window with a password"
-sleep 0.3
+window=$(wait_window "Screen Saver") || fail "no window with a password"
+wait_focus "$window" || fail "no focus with a password"
 xdotool key a
 expect_running "a refused password"
 [ "$(calls)" = 1 ] || fail "a key asked the verifier $(calls) times, not once"

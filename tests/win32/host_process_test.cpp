@@ -169,14 +169,14 @@ TEST(FullScreen, ActivatingAnotherWindowClosesTheSaver) {
   ASSERT_NE(window, nullptr);
   // The saver brings its window to the front once it has been created.
   ASSERT_TRUE(WaitFor([window] { return GetForegroundWindow() == window; }, kStartMs));
-  TestWindow other(50, 50);
-  SetForegroundWindow(other.handle());
+  // A fresh process takes the front: once this test process has made a
+  // window of its own and destroyed it (as other tests do), Wine no longer
+  // lets it take the foreground from the saver.
+  SaverProcess other;
+  ASSERT_TRUE(other.Start("", TestProgramPath("foreground_window.exe")));
   EXPECT_EQ(saver.WaitExit(kExitMs), 0u);
 }
 
-// After the test above: once this test process has made a window of its own
-// and destroyed it, Wine no longer lets it take the foreground from the
-// saver.
 TEST(FullScreen, ASaverWindowTitledPictavoMakesTheNewSaverEndAtOnce) {
   // A window of the saver's class with that title, as this test's own.
   WNDCLASSA windowClass = {};
@@ -241,8 +241,7 @@ TEST_P(Configure, OwnerOfTheDialogFollowsTheCommandLine) {
   TestWindow foreground(40, 40);
   TestWindow named(40, 40);
   SetForegroundWindow(foreground.handle());
-  PumpFor(100);
-  ASSERT_EQ(GetForegroundWindow(), foreground.handle());
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == foreground.handle(); }, kStartMs));
 
   SaverProcess saver;
   std::string args = c.noArgs ? "" : (c.colon ? "/c:" : "/c ") + named.Decimal();

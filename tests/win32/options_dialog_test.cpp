@@ -765,7 +765,8 @@ TEST_F(OptionsDialogTest, AFolderChosenInTheBrowserWithTheKeyboardIsShownAndCoun
   PostMessageA(Item(IDC_BROWSE), BM_CLICK, 0, 0);
   HWND browser = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (browser = FindDialogOf(saver_.Id(), "Browse for Folder")) != nullptr; }, kWaitMs));
-  PumpFor(300);
+  // Enter goes to the window in front.
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == browser; }, kWaitMs));
   keybd_event(VK_RETURN, 0, 0, 0);
   keybd_event(VK_RETURN, 0, KEYEVENTF_KEYUP, 0);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(browser); }, kWaitMs)) << "Enter chose the desktop";

@@ -86,8 +86,7 @@ TEST_F(TimerPeriod, TheShowAsksOnceAndGivesBackAtTheEnd) {
     ASSERT_TRUE(Start("/s"));
     HWND window = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (window = FindSaverWindow("Screen Saver")) != nullptr; }, kWaitMs));
-    PumpFor(500);
-    EXPECT_EQ(Log(), "begin 1\n");
+    EXPECT_TRUE(WaitFor([&] { return Log() == "begin 1\n"; }, kWaitMs)) << Log();
     PostMessageA(window, WM_KEYDOWN, 'A', 0);
     EXPECT_EQ(saver_.WaitExit(kWaitMs), 0u);
     EXPECT_EQ(Log(), kPaired);
@@ -101,8 +100,7 @@ TEST_F(TimerPeriod, ThePreviewAsksAndGivesBackWhenItsParentGoes) {
   ASSERT_NE(parent, nullptr);
   ASSERT_TRUE(Start(("/p " + std::to_string(reinterpret_cast<uintptr_t>(parent))).c_str()));
   ASSERT_TRUE(WaitFor([&] { return FindSaverWindow("Preview", parent) != nullptr; }, kWaitMs));
-  PumpFor(300);
-  EXPECT_EQ(Log(), "begin 1\n");
+  EXPECT_TRUE(WaitFor([&] { return Log() == "begin 1\n"; }, kWaitMs)) << Log();
   DestroyWindow(parent);
   EXPECT_EQ(saver_.WaitExit(kWaitMs), 0u);
   EXPECT_EQ(Log(), kPaired);
@@ -122,7 +120,8 @@ TEST_F(TimerPeriod, TheEffectsDialogAsksWhileItIsOpen) {
     EXPECT_EQ(Log(), opening == 1 ? "begin 1\n" : std::string(kPaired) + "begin 1\n");
     PostMessageA(GetDlgItem(effects, IDCANCEL), BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return FindDialogOf(saver_.Id(), kEffectsTitle) == nullptr; }, kWaitMs));
-    PumpFor(200);
+    const std::string closed = opening == 1 ? kPaired : std::string(kPaired) + kPaired;
+    EXPECT_TRUE(WaitFor([&] { return Log() == closed; }, kWaitMs)) << Log();
   }
   EXPECT_EQ(Log(), std::string(kPaired) + kPaired);
   PostMessageA(GetDlgItem(options, IDCANCEL), BM_CLICK, 0, 0);
