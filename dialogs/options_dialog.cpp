@@ -12,7 +12,7 @@
 #include "host/saver_hooks.h"
 #include "resources/resource.h"
 #include "saver/catalogue.h"
-#include "saver/catalogue_build.h"
+#include "saver/catalogue_worker.h"
 #include "saver/settings_file.h"
 
 OptionsState Options;
@@ -20,6 +20,11 @@ OptionsState Options;
 namespace {
 
 constexpr UINT_PTR kRecountTimer = 5;
+// While a recount runs, the count field shows how many it has found so far.
+constexpr UINT_PTR kProgressTimer = 6;
+constexpr UINT kProgressMs = 100;
+// Posted by the recount's worker when it is complete.
+constexpr UINT kRecountDone = WM_APP + 3;
 
 struct CheckBox {
   int id;
@@ -60,12 +65,39 @@ int32_t MinimumSize(HWND dialog, int id) {
   return EditInteger(text, 5);
 }
 
-// Builds the catalogue with the folder and minimum sizes as they were last
-// taken, with the count blank meanwhile.
+// Gives up the recount under way, if any, at once.
+void StopRecount(HWND dialog) {
+  KillTimer(dialog, kProgressTimer);
+  EndCatalogueBuild(Options.recount, 0);
+  Options.recount = nullptr;
+}
+
+// Starts building the catalogue on the worker with the folder and minimum
+// sizes as they were last taken; the count is blank, then shows the running
+// count until the catalogue is complete. The catalogue the effects dialog
+// walks stays the last complete one until then.
 void RecountNow(HWND dialog) {
+  StopRecount(dialog);
   SetDlgItemTextA(dialog, IDC_FOUND_LABEL, "Searching...");
   SetDlgItemTextA(dialog, IDC_FOUND, "");
-  Options.imageCount = BuildCatalogue(Options.settings);
+  Options.recount = StartCatalogueBuild(Options.settings, dialog, kRecountDone);
+  SetTimer(dialog, kProgressTimer, kProgressMs, nullptr);
+}
+
+void ShowRunningCount(HWND dialog) {
+  if (!Options.recount) return;
+  char text[24];
+  wsprintfA(text, "%d...", CatalogueBuildFound(Options.recount));
+  SetDlgItemTextA(dialog, IDC_FOUND, text);
+}
+
+void RecountDone(HWND dialog, WPARAM number) {
+  if (!Options.recount || number != CatalogueBuildNumber(Options.recount)) return;
+  ImageCatalogue built;
+  TakeBuiltCatalogue(Options.recount, built);
+  StopRecount(dialog);
+  ReplaceEntries(built);
+  Options.imageCount = Catalogue.count;
   SetNumber(dialog, IDC_FOUND, Options.imageCount);
   SetDlgItemTextA(dialog, IDC_FOUND_LABEL, "Image files found :");
 }
@@ -79,11 +111,12 @@ void RecountFromEdits(HWND dialog) {
   RecountNow(dialog);
 }
 
-// A keystroke in the folder or a minimum size: the recount waits for 1.5 s
-// without another one.
+// A keystroke in the folder or a minimum size: the recount under way is
+// given up, and the next waits for 1.5 s without another keystroke.
 void EditChanged(HWND dialog) {
   KillTimer(dialog, kRecountTimer);
   if (!Options.SuppressRecount) {
+    StopRecount(dialog);
     SetDlgItemTextA(dialog, IDC_FOUND, "");
     SetDlgItemTextA(dialog, IDC_FOUND_LABEL, "");
     SetTimer(dialog, kRecountTimer, 1500, nullptr);
@@ -146,7 +179,8 @@ void ShowHelp(HWND dialog, UINT command, const char* keyword) {
 
 void Close(HWND dialog, BOOL result) {
   KillTimer(dialog, kRecountTimer);
-  ClearEntries();
+  StopRecount(dialog);
+  ClearEntries(Catalogue);
   EndDialog(dialog, result);
 }
 
@@ -236,6 +270,10 @@ extern "C" BOOL WINAPI ScreenSaverConfigureDialog(HWND dialog, UINT message, WPA
       return Open(dialog);
     case WM_TIMER:
       if (wParam == kRecountTimer) RecountFromEdits(dialog);
+      if (wParam == kProgressTimer) ShowRunningCount(dialog);
+      return TRUE;
+    case kRecountDone:
+      RecountDone(dialog, wParam);
       return TRUE;
     case WM_COMMAND:
       return Command(dialog, LOWORD(wParam), HIWORD(wParam));

@@ -16,8 +16,14 @@ namespace {
 // every line has no other path to offer.
 constexpr int kMaxRedraws = 64;
 
+// ComparePaths, then the bytes: one order for every build of the same paths.
+int SortOrder(const char* a, const char* b) {
+  const int folded = ComparePaths(a, b);
+  return folded != 0 ? folded : std::strcmp(a, b);
+}
+
 int CompareEntries(const void* a, const void* b) {
-  return ComparePaths((*static_cast<CatalogueEntry* const*>(a))->path, (*static_cast<CatalogueEntry* const*>(b))->path);
+  return SortOrder((*static_cast<CatalogueEntry* const*>(a))->path, (*static_cast<CatalogueEntry* const*>(b))->path);
 }
 
 // A position in a pool of `remaining` entries. One draw reaches 32768
@@ -34,38 +40,65 @@ void CopyToCurrentPath(const char* path) {
   CurrentPath[kCurrentPathSize - 1] = '\0';
 }
 
+// Catalogue gives up its entries for those of `built`, which is left empty.
+void TakeEntries(ImageCatalogue& built) {
+  ClearEntries(Catalogue);
+  Catalogue.head = built.head;
+  Catalogue.tail = built.tail;
+  Catalogue.count = built.count;
+  Catalogue.index = built.index;
+  built.head = built.tail = nullptr;
+  built.index = nullptr;
+  built.count = 0;
+}
+
+// The first index of the sorted catalogue whose path comes after `path` in
+// catalogue order, 0 when none does.
+int32_t IndexAfter(const ImageCatalogue& catalogue, const char* path) {
+  int32_t low = 0, high = catalogue.count;
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (SortOrder(catalogue.index[middle]->path, path) > 0) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return low < catalogue.count ? low : 0;
+}
+
 }  // namespace
 
-bool AppendEntry(const char* path) {
+bool AppendEntry(ImageCatalogue& catalogue, const char* path) {
   const size_t length = std::strlen(path);
   auto* entry = static_cast<CatalogueEntry*>(std::malloc(sizeof(CatalogueEntry) + length));
   if (!entry) return false;
   entry->next = nullptr;
   std::memcpy(entry->path, path, length + 1);
-  if (Catalogue.tail) {
-    Catalogue.tail->next = entry;
+  if (catalogue.tail) {
+    catalogue.tail->next = entry;
   } else {
-    Catalogue.head = entry;
+    catalogue.head = entry;
   }
-  Catalogue.tail = entry;
-  ++Catalogue.count;
+  catalogue.tail = entry;
+  ++catalogue.count;
   return true;
 }
 
-void ClearEntries() {
-  for (CatalogueEntry* entry = Catalogue.head; entry;) {
+void ClearEntries(ImageCatalogue& catalogue) {
+  for (CatalogueEntry* entry = catalogue.head; entry;) {
     CatalogueEntry* next = entry->next;
     std::free(entry);
     entry = next;
   }
-  std::free(Catalogue.index);
-  Catalogue.head = Catalogue.tail = nullptr;
-  Catalogue.index = nullptr;
-  Catalogue.count = 0;
+  std::free(catalogue.index);
+  catalogue.head = catalogue.tail = nullptr;
+  catalogue.index = nullptr;
+  catalogue.count = 0;
 }
 
 void ReleaseCatalogue() {
-  ClearEntries();
+  ClearEntries(Catalogue);
   std::free(Catalogue.pool);
   Catalogue.pool = nullptr;
   Catalogue.remaining = 0;
@@ -81,30 +114,67 @@ int ComparePaths(const char* a, const char* b) {
   }
 }
 
-void SortCatalogue() {
-  std::free(Catalogue.index);
-  Catalogue.index = static_cast<CatalogueEntry**>(std::malloc(sizeof(CatalogueEntry*) * (Catalogue.count + 1)));
-  if (!Catalogue.index) {
+void SortCatalogue(ImageCatalogue& catalogue) {
+  std::free(catalogue.index);
+  catalogue.index = static_cast<CatalogueEntry**>(std::malloc(sizeof(CatalogueEntry*) * (catalogue.count + 1)));
+  if (!catalogue.index) {
     // Without an index nothing can be chosen: the catalogue is empty.
-    ClearEntries();
+    ClearEntries(catalogue);
     return;
   }
   int32_t i = 0;
-  for (CatalogueEntry* entry = Catalogue.head; entry; entry = entry->next) Catalogue.index[i++] = entry;
-  std::qsort(Catalogue.index, static_cast<size_t>(Catalogue.count), sizeof(CatalogueEntry*), CompareEntries);
+  for (CatalogueEntry* entry = catalogue.head; entry; entry = entry->next) catalogue.index[i++] = entry;
+  std::qsort(catalogue.index, static_cast<size_t>(catalogue.count), sizeof(CatalogueEntry*), CompareEntries);
 }
 
-void ReadImageList(const char* name) {
-  std::FILE* list = std::fopen(name, "rt");
-  if (!list) return;
+void ReadImageList(ImageCatalogue& catalogue, std::FILE* list) {
   char line[259];
   while (std::fgets(line, sizeof line, list)) {
     const size_t length = std::strlen(line);
     if (length > 0 && line[length - 1] == '\n') line[length - 1] = '\0';
     if (std::strlen(line) < 5) continue;
-    if (!AppendEntry(line)) break;
+    if (!AppendEntry(catalogue, line)) break;
   }
-  std::fclose(list);
+}
+
+void ReplaceEntries(ImageCatalogue& built) { TakeEntries(built); }
+
+void SwapInCatalogue(ImageCatalogue& built) {
+  const ImageCatalogue& old = Catalogue;
+  const bool poolValid = old.pool && old.poolCount == old.count;
+  auto* pool = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * (built.count + 1)));
+  auto* toCome = static_cast<bool*>(std::malloc(sizeof(bool) * (old.count + 1)));
+  if (!pool || !toCome || !built.index) {
+    // Without room to carry the cycle over, a new one starts.
+    std::free(pool);
+    std::free(toCome);
+    TakeEntries(built);
+    return;
+  }
+  for (int32_t i = 0; i < old.count; ++i) toCome[i] = !poolValid;
+  for (int32_t i = 0; poolValid && i < old.remaining; ++i) toCome[old.pool[i]] = true;
+  // Both indexes are sorted in one order: a walk through both pairs the paths
+  // they share.
+  int32_t remaining = 0, i = 0;
+  for (int32_t j = 0; j < built.count; ++j) {
+    const char* path = built.index[j]->path;
+    while (i < old.count && SortOrder(old.index[i]->path, path) < 0) ++i;
+    const bool known = i < old.count && SortOrder(old.index[i]->path, path) == 0;
+    if (!known || toCome[i]) pool[remaining++] = j;
+    if (known) ++i;
+  }
+  std::free(toCome);
+  const int32_t cursor = IndexAfter(built, CurrentPath);
+  TakeEntries(built);
+  std::free(Catalogue.pool);
+  Catalogue.pool = pool;
+  Catalogue.poolCount = Catalogue.count;
+  Catalogue.remaining = remaining;
+  if (remaining == 0) {
+    for (int32_t k = 0; k < Catalogue.count; ++k) pool[k] = k;
+    Catalogue.remaining = Catalogue.count;
+  }
+  Catalogue.cursor = cursor;
 }
 
 void SetUpRandomPool() {

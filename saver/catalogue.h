@@ -2,6 +2,7 @@
 // through, and the two ways of choosing the next one.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 // One path, stored inline after the link to the next entry.
 struct CatalogueEntry {
@@ -20,25 +21,37 @@ struct ImageCatalogue {
   int32_t poolCount = 0;             // the count the pool was made for
 };
 
+// The catalogue the show and the dialogs choose from.
 extern ImageCatalogue Catalogue;
 
 // Appends a path at the tail; false when there is no memory for it.
-bool AppendEntry(const char* path);
+bool AppendEntry(ImageCatalogue& catalogue, const char* path);
 // Frees the entries and the index array (before a rebuild).
-void ClearEntries();
-// Frees everything, the random pool included.
+void ClearEntries(ImageCatalogue& catalogue);
+// Frees everything of Catalogue, the random pool included.
 void ReleaseCatalogue();
-// Fills the index array with the entries and sorts it by ComparePaths.
-void SortCatalogue();
+// Fills the index array with the entries and sorts it by ComparePaths, two
+// paths that differ only in case by their bytes.
+void SortCatalogue(ImageCatalogue& catalogue);
 
 // Byte order after folding "A" to "Z" to lower case, bytes taken unsigned, so
 // "_" and "\" sort before every letter.
 int ComparePaths(const char* a, const char* b);
 
-// Appends one entry per line of the list file: a trailing line feed is
+// Appends one entry per line of the open list file: a trailing line feed is
 // removed, lines shorter than 5 characters are skipped, the rest is taken as
 // it stands. Lines longer than 258 characters come as several lines.
-void ReadImageList(const char* name);
+void ReadImageList(ImageCatalogue& catalogue, std::FILE* list);
+
+// Catalogue takes the sorted entries of `built`, which is left empty. The
+// cursor and the pool stay; the picks bring them inside the new count.
+void ReplaceEntries(ImageCatalogue& built);
+// A rebuild that arrives while the show runs: Catalogue takes the sorted
+// entries of `built` (left empty) and the show goes on from where it is. The
+// pool holds the entries not yet shown in this cycle and those the old
+// catalogue did not have (a new cycle when none is left); catalogue order
+// goes on after the current path.
+void SwapInCatalogue(ImageCatalogue& built);
 
 // Every catalogue index in order, and the whole catalogue left to show.
 void SetUpRandomPool();

@@ -1,45 +1,48 @@
 #include "saver/catalogue_build.h"
 
-#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <set>
+#include <tuple>
 
 #include "imagelib/imagelib.h"
-#include "saver/catalogue.h"
 #include "saver/current_path.h"
 #include "saver/file_type.h"
 #include "saver/folder_listing.h"
-#include "saver/settings.h"
 
 namespace {
 
-// The working directory's text without a trailing backslash (a drive root
-// C:\ becomes C:, so joined paths have one separator); false when it does
-// not fit the 259 characters of a path.
-bool ReadFolderText(char (&folder)[259]) {
-  const DWORD length = GetCurrentDirectoryA(sizeof folder, folder);
-  if (length == 0 || length >= sizeof folder) return false;
-  if (length > 1 && folder[length - 1] == '\\') folder[length - 1] = '\0';
-  return true;
-}
-
-// Identifies a directory however it was reached, so a link that leads back
-// up is noticed.
-struct DirectoryId {
-  DWORD volume, high, low;
-  bool operator==(const DirectoryId& o) const { return volume == o.volume && high == o.high && low == o.low; }
+// A folder however it was reached. Beside the volume and the file index, its
+// creation time: Wine gives every Unix file system under one drive letter
+// the same volume number, so two folders' indexes can meet there.
+struct FolderId {
+  DWORD volume, high, low, createdHigh, createdLow;
+  bool operator<(const FolderId& o) const {
+    return std::tie(volume, high, low, createdHigh, createdLow) <
+           std::tie(o.volume, o.high, o.low, o.createdHigh, o.createdLow);
+  }
 };
 
-bool CurrentDirectoryId(DirectoryId* id) {
-  HANDLE handle = CreateFileA(".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+// False when the folder cannot be opened as an object of its own, as on the
+// Windows 95 family, which has no links to lead anywhere twice.
+bool FolderIdOf(const char* folder, FolderId* id) {
+  // The trailing backslash names the folder itself: "C:" alone is the
+  // current folder of drive C:.
+  char path[kFolderTextSize + 2];
+  wsprintfA(path, "%s\\", folder);
+  HANDLE handle = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info;
   const bool ok = GetFileInformationByHandle(handle, &info) != 0;
   CloseHandle(handle);
-  if (ok) *id = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+  if (ok) {
+    *id = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow, info.ftCreationTime.dwHighDateTime,
+           info.ftCreationTime.dwLowDateTime};
+  }
   return ok;
 }
 
@@ -67,61 +70,132 @@ bool Wanted(const char* name, const SaverSettings& settings) {
   }
 }
 
-void ScanFolder(const char* folder, std::vector<DirectoryId>& ancestors, const SaverSettings& settings) {
+struct Scan {
+  const SaverSettings& settings;
+  ImageCatalogue& out;
+  ScanControl& control;
+  std::set<FolderId> entered;
+  bool full = false;  // no memory for another entry
+};
+
+bool Stopped(const Scan& scan) { return scan.control.stop != 0 || scan.full; }
+
+// True the first time a folder is reached; a folder without an identity is
+// always entered.
+bool FirstVisit(Scan& scan, const char* folder) {
+  FolderId id;
+  return !FolderIdOf(folder, &id) || scan.entered.insert(id).second;
+}
+
+void ScanFolder(Scan& scan, const char* folder, int depth) {
   FolderListing listing;
-  if (!OpenListing(listing)) return;
+  if (!OpenListing(listing, folder)) return;
   FolderEntry found;
-  while (NextEntry(listing, found)) {
+  while (!Stopped(scan) && NextEntry(listing, found)) {
     const char* name = found.name;
     if (found.directory) {
-      // The sub-folder's text is built from the name it was entered by: the
+      // The sub-folder's text is built from the name it was listed by: the
       // platform's own text of it may hold characters the code page lacks.
-      char inner[259];
+      char inner[kFolderTextSize];
+      if (name[0] == '.' || scan.settings.recurse != 1 || depth >= kMaxScanDepth) continue;
       const int length = std::snprintf(inner, sizeof inner, "%s\\%s", folder, name);
-      if (name[0] == '.' || settings.recurse != 1 || length < 0 || length >= static_cast<int>(sizeof inner) ||
-          !SetCurrentDirectoryA(name)) {
-        continue;
-      }
-      DirectoryId id;
-      const bool known = CurrentDirectoryId(&id);
-      bool loop = false;
-      for (const DirectoryId& a : ancestors) loop = loop || (known && a == id);
-      if (!loop) {
-        if (known) ancestors.push_back(id);
-        ScanFolder(inner, ancestors, settings);
-        if (known) ancestors.pop_back();
-      }
-      SetCurrentDirectoryA("..");
+      if (length < 0 || length >= static_cast<int>(sizeof inner) || !FirstVisit(scan, inner)) continue;
+      ScanFolder(scan, inner, depth + 1);
       continue;
     }
-    if (!Wanted(name, settings)) continue;
+    if (!Wanted(name, scan.settings)) continue;
     // A path longer than the current path holds is skipped, never cut into
     // another path.
-    const int length = std::snprintf(CurrentPath, kCurrentPathSize, "%s\\%s", folder, name);
+    char path[kCurrentPathSize];
+    const int length = std::snprintf(path, sizeof path, "%s\\%s", folder, name);
     if (length < 0 || length >= kCurrentPathSize) continue;
-    if (settings.minsize == 1 && !LargeEnough(CurrentPath, FileTypeOf(name), settings)) continue;
-    if (!AppendEntry(CurrentPath)) break;
+    if (scan.settings.minsize == 1 && !LargeEnough(path, FileTypeOf(name), scan.settings)) continue;
+    if (!AppendEntry(scan.out, path)) {
+      scan.full = true;
+      break;
+    }
+    InterlockedIncrement(&scan.control.found);
   }
   CloseListing(listing);
 }
 
+// The list file, relative to the picture folder unless its name is a full
+// path, and read only when it is a regular file on a disk: a device (COM1,
+// AUX, \\.\COM1) would block the reads for ever.
+void ReadListFile(const char* name, const char* folder, ImageCatalogue& out) {
+  char path[kFolderTextSize + MAX_PATH + 2];
+  const bool full = name[0] == '\\' || name[0] == '/' || (name[0] && name[1] == ':');
+  wsprintfA(path, full ? "%s" : "%s\\%s", full ? name : folder, name);
+  char resolved[MAX_PATH];
+  char* namePart = nullptr;
+  const DWORD length = GetFullPathNameA(path, MAX_PATH, resolved, &namePart);
+  // The system names a device "\\.\NAME" however the name was written.
+  if (length == 0 || length >= MAX_PATH || std::strncmp(resolved, "\\\\.\\", 4) == 0) return;
+  HANDLE file = CreateFileA(resolved, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    return;
+  }
+  // The run-time's text mode from here on, as a list file has always been read.
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_TEXT);
+  if (descriptor < 0) {
+    CloseHandle(file);
+    return;
+  }
+  std::FILE* list = _fdopen(descriptor, "rt");
+  if (!list) {
+    _close(descriptor);
+    return;
+  }
+  ReadImageList(out, list);
+  std::fclose(list);
+}
+
 }  // namespace
 
-int32_t BuildCatalogue(const SaverSettings& settings) {
-  HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-  ClearEntries();
-  char folder[259];
-  if (SetCurrentDirectoryA(settings.dir) && ReadFolderText(folder)) {
+bool PictureFolderText(const char* dir, char (&folder)[kFolderTextSize]) {
+  char full[MAX_PATH];
+  char* namePart = nullptr;
+  const DWORD length = dir[0] ? GetFullPathNameA(dir, MAX_PATH, full, &namePart) : 0;
+  if (length == 0 || length >= MAX_PATH) return false;
+  const DWORD attributes = GetFileAttributesA(full);
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  // Without a trailing backslash (a drive root C:\ becomes C:), so joined
+  // paths have one separator.
+  if (length > 1 && full[length - 1] == '\\') full[length - 1] = '\0';
+  if (std::strlen(full) >= sizeof folder) return false;
+  std::strcpy(folder, full);
+  return true;
+}
+
+bool ScanCatalogue(const SaverSettings& settings, ImageCatalogue& out, ScanControl& control) {
+  char folder[kFolderTextSize];
+  if (PictureFolderText(settings.dir, folder)) {
     if (settings.useimagelist != 0) {
-      ReadImageList(settings.imagelist);
+      ReadListFile(settings.imagelist, folder, out);
+      InterlockedExchange(&control.found, out.count);
     } else {
-      std::vector<DirectoryId> ancestors;
-      DirectoryId top;
-      if (CurrentDirectoryId(&top)) ancestors.push_back(top);
-      ScanFolder(folder, ancestors, settings);
+      Scan scan{settings, out, control, {}};
+      FolderId top;
+      if (FolderIdOf(folder, &top)) scan.entered.insert(top);
+      ScanFolder(scan, folder, 0);
     }
-    if (Catalogue.count > 0) SortCatalogue();
   }
-  SetCursor(previous);
+  if (control.stop != 0) {
+    ClearEntries(out);
+    return false;
+  }
+  if (out.count > 0) SortCatalogue(out);
+  return true;
+}
+
+int32_t BuildCatalogue(const SaverSettings& settings) {
+  ImageCatalogue built;
+  ScanControl control;
+  ScanCatalogue(settings, built, control);
+  ReplaceEntries(built);
+  SetCurrentDirectoryA(settings.dir);
   return Catalogue.count;
 }

@@ -16,6 +16,13 @@ bool AnsiNameOf(const WIN32_FIND_DATAW& data, char (&name)[MAX_PATH]) {
   return data.cAlternateFileName[0] && ExactAnsiName(data.cAlternateFileName, name);
 }
 
+template <typename FindData>
+void Describe(const FindData& data, FolderEntry& entry) {
+  entry.directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  entry.size = static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+  entry.written = static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32 | data.ftLastWriteTime.dwLowDateTime;
+}
+
 }  // namespace
 
 bool ExactAnsiName(const wchar_t* name, char (&out)[MAX_PATH]) {
@@ -25,10 +32,21 @@ bool ExactAnsiName(const wchar_t* name, char (&out)[MAX_PATH]) {
   return length > 0 && !usedDefault;
 }
 
-bool OpenListing(FolderListing& listing) {
+bool OpenListing(FolderListing& listing, const char* folder) {
   listing = FolderListing{};
   listing.wide = !IsWindows95Family();
-  listing.search = listing.wide ? FindFirstFileW(L"*.*", &listing.wideData) : FindFirstFileA("*.*", &listing.ansiData);
+  // The folder texts of the scan are shorter than 259 characters; the
+  // system says whether the pattern is too long for it.
+  char pattern[MAX_PATH + 8];
+  if (lstrlenA(folder) >= MAX_PATH) return false;
+  wsprintfA(pattern, "%s\\*.*", folder);
+  if (listing.wide) {
+    wchar_t widePattern[MAX_PATH + 8];
+    if (!MultiByteToWideChar(CP_ACP, 0, pattern, -1, widePattern, MAX_PATH + 8)) return false;
+    listing.search = FindFirstFileW(widePattern, &listing.wideData);
+  } else {
+    listing.search = FindFirstFileA(pattern, &listing.ansiData);
+  }
   listing.pending = listing.search != INVALID_HANDLE_VALUE;
   return listing.pending;
 }
@@ -39,11 +57,11 @@ bool NextEntry(FolderListing& listing, FolderEntry& entry) {
     listing.pending = false;
     if (!listing.wide) {
       lstrcpynA(entry.name, listing.ansiData.cFileName, sizeof entry.name);
-      entry.directory = (listing.ansiData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      Describe(listing.ansiData, entry);
       return true;
     }
     if (AnsiNameOf(listing.wideData, entry.name)) {
-      entry.directory = (listing.wideData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      Describe(listing.wideData, entry);
       return true;
     }
   }

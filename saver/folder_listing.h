@@ -1,5 +1,5 @@
-// The entries of the working directory, each under a name that the ANSI
-// file functions open as that very entry.
+// The entries of a folder, each under a name that the ANSI file functions
+// open as that very entry.
 //
 // Windows hands an ANSI program "best-fit" names for characters its code page
 // lacks (an "Omega" for a file named with the Greek letter, which may be
@@ -10,6 +10,8 @@
 // family, whose wide-character functions are stubs, lists with the ANSI ones.
 #pragma once
 #include <windows.h>
+
+#include <cstdint>
 
 struct FolderListing {
   HANDLE search = INVALID_HANDLE_VALUE;
@@ -22,10 +24,13 @@ struct FolderListing {
 struct FolderEntry {
   char name[MAX_PATH];
   bool directory;
+  uint64_t size;      // bytes
+  uint64_t written;   // last write time, 100 ns units since 1601
 };
 
-// Starts listing the working directory; false when it cannot be read.
-bool OpenListing(FolderListing& listing);
+// Starts listing the folder whose full path is `folder` (no trailing
+// backslash); false when it cannot be read.
+bool OpenListing(FolderListing& listing, const char* folder);
 // The next entry that has an ANSI name; false at the end.
 bool NextEntry(FolderListing& listing, FolderEntry& entry);
 void CloseListing(FolderListing& listing);

@@ -19,10 +19,10 @@ void SlideTimerTick() {
   if (AdvanceSlide()) ArmSlideTimer();
 }
 
-// A key or a click in interactive mode; one that comes during a change is
-// consumed.
+// A key or a click in interactive mode; one that comes during a change, or
+// before the catalogue is there, is consumed.
 void AdvanceOnInput() {
-  if (!Show.changing) AdvanceSlide();
+  if (!Show.changing && Show.mode == ShowMode::Slides) AdvanceSlide();
 }
 
 }  // namespace
@@ -37,9 +37,12 @@ extern "C" LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wPar
     case WM_TIMER:
       if (Show.mode == ShowMode::Slides) {
         SlideTimerTick();
-      } else {
+      } else if (Show.mode != ShowMode::Loading) {
         AnimationTimerTick();
       }
+      return 0;
+    case kCatalogueReady:
+      CatalogueReady(wParam);
       return 0;
     case kPrefetchDone:
       PrefetchDone();

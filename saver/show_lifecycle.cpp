@@ -9,7 +9,7 @@
 #include "imagelib/imagelib.h"
 #include "saver/animation_win.h"
 #include "saver/catalogue.h"
-#include "saver/catalogue_build.h"
+#include "saver/catalogue_worker.h"
 #include "saver/current_path.h"
 #include "saver/message_pump.h"
 #include "saver/prefetch.h"
@@ -18,6 +18,9 @@
 #include "saver/show_state.h"
 
 namespace {
+
+// How long the window's destruction waits for the catalogue's worker.
+constexpr DWORD kCatalogueWaitMs = 100;
 
 // Another saver window of this class titled "pictavo" means this one is not
 // wanted; the host names its own windows otherwise.
@@ -31,6 +34,12 @@ void StartAnimation(HINSTANCE instance, int32_t frames) {
   LoadAnimationFrames(instance, Show.window, frames);
   SetTimer(Show.window, kAnimationTimer, 100, nullptr);
   Settings.interactive = 0;
+}
+
+// No picture was found: the logo turns above the reminder.
+void StartIdleAnimation() {
+  Show.mode = ShowMode::NoImages;
+  StartAnimation(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(Show.window, GWLP_HINSTANCE)), kAnimationElements);
 }
 
 void SetUpTarget() {
@@ -82,23 +91,36 @@ LRESULT CreateShow(HWND window) {
 
   LoadSettingsNames(instance);
   LoadSaverSettings();
-  Show.mode = BuildCatalogue(Settings) > 0 ? ShowMode::Slides : ShowMode::NoImages;
-  if (Show.mode == ShowMode::Slides) SetUpRandomPool();
-
   CurrentPath[0] = '\0';
   Show.width = GetSystemMetrics(SM_CXSCREEN);
   Show.height = GetSystemMetrics(SM_CYSCREEN);
   Show.aspect = static_cast<float>(Show.width) / static_cast<float>(Show.height);
   CreateBackBuffer(Show.backBuffer, nullptr, Show.width, Show.height);
   SetUpTarget();
-
   Show.SlideRevealed = 0;
-  if (Show.mode == ShowMode::Slides) {
-    SetTimer(window, kSlideTimer, 10, nullptr);
-  } else {
-    StartAnimation(instance, kAnimationElements);
-  }
+
+  // The window stays black, and closes on input as during a show, until the
+  // worker has the catalogue.
+  Show.mode = ShowMode::Loading;
+  Show.catalogueBuild = StartCatalogueBuild(Settings, window, kCatalogueReady);
+  if (!Show.catalogueBuild) StartIdleAnimation();
   return 0;
+}
+
+void CatalogueReady(WPARAM number) {
+  if (Show.destroyed || !Show.catalogueBuild || number != CatalogueBuildNumber(Show.catalogueBuild)) return;
+  ImageCatalogue built;
+  TakeBuiltCatalogue(Show.catalogueBuild, built);
+  EndCatalogueBuild(Show.catalogueBuild, 0);
+  Show.catalogueBuild = nullptr;
+  ReplaceEntries(built);
+  if (Catalogue.count == 0) {
+    StartIdleAnimation();
+    return;
+  }
+  Show.mode = ShowMode::Slides;
+  SetUpRandomPool();
+  SetTimer(Show.window, kSlideTimer, 10, nullptr);
 }
 
 void DestroyShow() {
@@ -106,6 +128,10 @@ void DestroyShow() {
     KillTimer(Show.window, kAnimationTimer);
     DeleteAnimationFrames();
   } else {
+    // A scan still under way stops at its next file; one held up by a share
+    // that does not answer is left to end on its own.
+    EndCatalogueBuild(Show.catalogueBuild, kCatalogueWaitMs);
+    Show.catalogueBuild = nullptr;
     KillTimer(Show.window, kSlideTimer);
     // The worker stops at its next progress report; what it made goes too.
     EndPrefetch();

@@ -2,10 +2,12 @@
 #pragma once
 #include <windows.h>
 
-// WM_CREATE: reads the settings, builds the catalogue, makes the back buffer
-// and arms the slide timer, or starts the idle animation in the preview and
-// when no picture is found. Always 0; a second saver titled "pictavo"
-// destroys the new window instead.
+// WM_CREATE: reads the settings, makes the back buffer and starts building
+// the catalogue on a worker, or starts the idle animation in the preview.
+// Always 0; a second saver titled "pictavo" destroys the new window instead.
 LRESULT CreateShow(HWND window);
+// kCatalogueReady: takes the worker's catalogue and arms the slide timer, or
+// starts the idle animation when no picture was found.
+void CatalogueReady(WPARAM number);
 // WM_DESTROY: releases everything the show holds and posts the quit message.
 void DestroyShow();

@@ -30,10 +30,15 @@
 #include "saver/animation.h"
 #include "saver/prepare_slide.h"
 
-enum class ShowMode { Preview, Slides, NoImages };
+// Loading: the catalogue is being built; the window is black.
+enum class ShowMode { Preview, Loading, Slides, NoImages };
 
 constexpr UINT_PTR kSlideTimer = 1;
 constexpr UINT_PTR kAnimationTimer = 2;
+// Posted by the catalogue's worker (saver/catalogue_worker.h).
+constexpr UINT kCatalogueReady = WM_APP + 2;
+
+struct CatalogueBuild;
 
 struct ShowState {
   ShowMode mode = ShowMode::Slides;
@@ -58,6 +63,7 @@ struct ShowState {
   SlideImage prepared = {};
   bool revealWhenReady = false;
   int32_t failedInARow = 0;
+  CatalogueBuild* catalogueBuild = nullptr;  // the build under way, null once taken
   AnimationState animation;
   HBITMAP frames[kAnimationElements] = {};
   int32_t frameCount = 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,8 @@ std::vector<std::string> Paths() {
 
 void Build(const std::vector<std::string>& paths) {
   ReleaseCatalogue();
-  for (const std::string& p : paths) AppendEntry(p.c_str());
-  SortCatalogue();
+  for (const std::string& p : paths) AppendEntry(Catalogue, p.c_str());
+  SortCatalogue(Catalogue);
   SetUpRandomPool();
   CurrentPath[0] = '\0';
 }
@@ -87,13 +88,14 @@ TEST(Catalogue, ListFileLines) {
   for (const Case& c : cases) {
     ReleaseCatalogue();
     TempFile list(Bytes(c.text.begin(), c.text.end()), ".txt");
-    ReadImageList(list.path());
-    SortCatalogue();
+    std::FILE* stream = std::fopen(list.path(), "r");
+    ASSERT_NE(stream, nullptr);
+    ReadImageList(Catalogue, stream);
+    std::fclose(stream);
+    SortCatalogue(Catalogue);
     EXPECT_EQ(Paths(), c.paths) << c.name;
   }
   ReleaseCatalogue();
-  ReadImageList("no such list file.txt");
-  EXPECT_EQ(Catalogue.count, 0);
 }
 
 TEST(Catalogue, RandomOrderShowsEachPathOncePerCycle) {
@@ -177,15 +179,106 @@ TEST(Catalogue, CatalogueOrderWrapsAndStaysInsideAfterARebuild) {
   EXPECT_EQ(picks, (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "a.jpg"}));
   PickSequential();  // cursor now 2
   const int32_t cursor = Catalogue.cursor;
-  ReleaseCatalogue();
-  AppendEntry("x.jpg");
-  SortCatalogue();
-  Catalogue.cursor = cursor;  // a rebuild keeps the cursor
+  ImageCatalogue rebuilt;
+  AppendEntry(rebuilt, "x.jpg");
+  SortCatalogue(rebuilt);
+  ReplaceEntries(rebuilt);
+  EXPECT_EQ(Catalogue.cursor, cursor) << "a rebuild keeps the cursor";
+  EXPECT_EQ(rebuilt.count, 0);
   PickSequential();
   EXPECT_STREQ(CurrentPath, "x.jpg");
   // The pool follows the catalogue it was made for.
   PickRandom();
   EXPECT_STREQ(CurrentPath, "x.jpg");
+  ReleaseCatalogue();
+}
+
+ImageCatalogue Sorted(const std::vector<std::string>& paths) {
+  ImageCatalogue built;
+  for (const std::string& p : paths) AppendEntry(built, p.c_str());
+  SortCatalogue(built);
+  return built;
+}
+
+TEST(Catalogue, ARebuildDuringTheShowGoesOnWithoutRepeats) {
+  const std::vector<std::string> before = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"};
+  for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+    Build(before);
+    SeedRandom15(seed);
+    std::set<std::string> shown;
+    for (int i = 0; i < 3; ++i) {
+      PickRandom();
+      shown.insert(CurrentPath);
+    }
+    // The rebuild loses one picture still to come and one already shown, and
+    // finds a new one.
+    std::vector<std::string> after = {"new.jpg"};
+    std::string lostToCome, lostShown;
+    for (const std::string& p : before) {
+      std::string& lost = shown.count(p) ? lostShown : lostToCome;
+      if (lost.empty()) {
+        lost = p;
+      } else {
+        after.push_back(p);
+      }
+    }
+    ImageCatalogue rebuilt = Sorted(after);
+    SwapInCatalogue(rebuilt);
+    EXPECT_EQ(rebuilt.count, 0);
+    ASSERT_EQ(Catalogue.count, 5);
+    // The rest of the cycle: the new picture and the two still to come.
+    std::set<std::string> rest;
+    for (int i = 0; i < 3; ++i) {
+      PickRandom();
+      rest.insert(CurrentPath);
+    }
+    std::set<std::string> expected = {"new.jpg"};
+    for (const std::string& p : after) {
+      if (p != "new.jpg" && !shown.count(p)) expected.insert(p);
+    }
+    EXPECT_EQ(rest, expected) << "seed " << seed;
+    // Then a whole new cycle.
+    std::set<std::string> cycle;
+    for (int i = 0; i < 5; ++i) {
+      PickRandom();
+      cycle.insert(CurrentPath);
+    }
+    EXPECT_EQ(cycle.size(), 5u) << "seed " << seed;
+  }
+
+  // Once everything still to come is gone, a new cycle starts at once.
+  Build({"a.jpg", "b.jpg"});
+  PickRandom();
+  const std::string first = CurrentPath;
+  ImageCatalogue only = Sorted({first});
+  SwapInCatalogue(only);
+  PickRandom();
+  EXPECT_EQ(CurrentPath, first);
+  EXPECT_EQ(Catalogue.remaining, 1);
+  ReleaseCatalogue();
+}
+
+TEST(Catalogue, ARebuildDuringTheShowGoesOnInCatalogueOrderAfterTheCurrentPath) {
+  struct Case {
+    std::vector<std::string> after;
+    int picked;  // slides shown before the rebuild
+    const char* next;
+  };
+  const std::vector<Case> cases = {
+      {{"a.jpg", "b.jpg", "bb.jpg", "c.jpg"}, 2, "bb.jpg"},  // after b.jpg
+      {{"a.jpg", "c.jpg", "d.jpg"}, 2, "c.jpg"},             // b.jpg itself is gone
+      {{"a.jpg", "b.jpg"}, 3, "a.jpg"},                      // nothing after c.jpg: wrap
+      {{"x.jpg", "y.jpg"}, 0, "x.jpg"},                      // nothing shown yet
+  };
+  for (const Case& c : cases) {
+    Build({"a.jpg", "b.jpg", "c.jpg"});
+    Catalogue.cursor = 0;
+    for (int i = 0; i < c.picked; ++i) PickSequential();
+    ImageCatalogue rebuilt = Sorted(c.after);
+    SwapInCatalogue(rebuilt);
+    PickSequential();
+    EXPECT_STREQ(CurrentPath, c.next) << c.picked << " shown, then " << c.after.size() << " pictures";
+  }
   ReleaseCatalogue();
 }
 

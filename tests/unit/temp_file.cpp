@@ -5,6 +5,13 @@
 #include <filesystem>
 #include <stdexcept>
 
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
+#include <unistd.h>
+#endif
+
 #include "imagelib/imagelib.h"
 
 namespace {
@@ -13,7 +20,9 @@ std::atomic<int> gNext{0};
 
 TempFile::TempFile(const Bytes& content, const char* suffix) {
   auto dir = std::filesystem::temp_directory_path();
-  path_ = (dir / ("pictavo-test-" + std::to_string(std::rand()) + "-" + std::to_string(gNext++) + suffix)).string();
+  // The process id keeps apart the test programs that run at once (the
+  // 64- and the 32-bit build share one temporary folder).
+  path_ = (dir / ("pictavo-test-" + std::to_string(getpid()) + "-" + std::to_string(gNext++) + suffix)).string();
   std::FILE* f = std::fopen(path_.c_str(), "wb");
   if (!f) throw std::runtime_error("cannot write " + path_);
   if (!content.empty()) std::fwrite(content.data(), 1, content.size(), f);

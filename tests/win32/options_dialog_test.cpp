@@ -155,7 +155,8 @@ class OptionsDialogTest : public ::testing::Test {
     std::ofstream(WindowsFile("ss_pictv.ini"), std::ios::binary) << "[pictavo]\r\n" << lines;
     ASSERT_TRUE(saver_.Start("/c"));
     ASSERT_TRUE(WaitFor([this] { return (dialog_ = FindDialogOf(saver_.Id(), kOptionsTitle)) != nullptr; }, kWaitMs));
-    ASSERT_TRUE(WaitFor([this] { return !Text(IDC_FOUND).empty(); }, kWaitMs)) << "no first recount";
+    ASSERT_TRUE(WaitFor([this] { return Text(IDC_FOUND_LABEL) == "Image files found :"; }, kWaitMs))
+        << "no first recount";
   }
 
   HWND Item(int id, HWND dialog = nullptr) const { return GetDlgItem(dialog ? dialog : dialog_, id); }
@@ -314,10 +315,11 @@ TEST_F(OptionsDialogTest, TheCountFollowsTypingAfterAPauseAndTheBoxesAtOnce) {
 
   SetText(IDC_DIR, three);
   EXPECT_TRUE(WaitFor([this] { return Text(IDC_FOUND) == "3"; }, kWaitMs));
+  // A box recounts at once, well within the 1.5 s an edit waits.
   Click(IDC_RECURSE);
-  EXPECT_EQ(Text(IDC_FOUND), "2") << "a box recounts at once";
+  EXPECT_TRUE(WaitFor([this] { return Text(IDC_FOUND) == "2"; }, 1000)) << Text(IDC_FOUND);
   Click(IDC_RECURSE);
-  EXPECT_EQ(Text(IDC_FOUND), "3");
+  EXPECT_TRUE(WaitFor([this] { return Text(IDC_FOUND) == "3"; }, 1000)) << Text(IDC_FOUND);
 }
 
 TEST_F(OptionsDialogTest, OnePictureIsNotEnoughForTheEffectsDialog) {

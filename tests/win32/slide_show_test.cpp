@@ -130,6 +130,8 @@ class SlideShowTest : public ::testing::Test {
     // does, not how long it takes. tools/bench/close_points.sh times the
     // closes with the real pauses.
     if (!std::getenv("PICTAVO_REAL_PAUSES")) Show.target.pause = nullptr;
+    // The catalogue comes from the worker.
+    ASSERT_TRUE(Run([] { return Show.mode != ShowMode::Loading; }, 20000)) << "no catalogue";
   }
 
   static int Width() { return GetSystemMetrics(SM_CXSCREEN); }

@@ -112,7 +112,7 @@ TEST_F(TimerPeriod, TheEffectsDialogAsksWhileItIsOpen) {
   HWND options = nullptr, effects = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (options = FindDialogOf(saver_.Id(), kOptionsTitle)) != nullptr; }, kWaitMs));
   // The effects dialog opens once the first recount has found two pictures.
-  ASSERT_TRUE(WaitFor([&] { return GetWindowTextLengthA(GetDlgItem(options, IDC_FOUND)) > 0; }, kWaitMs));
+  ASSERT_TRUE(WaitFor([&] { return GetDlgItemInt(options, IDC_FOUND, nullptr, FALSE) == 2; }, kWaitMs));
   EXPECT_EQ(Log(), "") << "the options dialog shows no effect";
   for (int opening = 1; opening <= 2; ++opening) {
     PostMessageA(GetDlgItem(options, IDC_EFFECTS), BM_CLICK, 0, 0);
