@@ -108,6 +108,35 @@ actual=$(timeout 60 wine "$IMGTOOL" catalogue 2>/dev/null | tr -d '\r' | sed "s|
 [ "$actual" = "$expected" ] || fail "device names with the minimum size: got
 $actual"
 
+# A list file named like a device is never opened: its reads would wait for
+# ever on the serial port or the console.
+for list in COM1.txt aux 'NUL.txt' '\\.\COM1'; do
+  settings "dir=$dir" useimagelist=1 "imagelist=$list"
+  actual=$(timeout 20 wine "$IMGTOOL" catalogue 2>/dev/null | tr -d '\r' | head -n 1)
+  [ "$actual" = "count 0" ] || fail "a list file named $list: '$actual'"
+done
+
+# Links that lead down along two paths at every level: 2 x 30 links, 2^30
+# ways through, and every folder entered once (the scan used to walk every
+# way). Each level holds one picture of its own; the store's name begins
+# with a dot, so only the links lead into it. (Linux follows at most 40
+# links in one path.)
+links="$tree/links"
+mkdir -p "$links/.store"
+previous="$links"
+for level in $(seq 30); do
+  mkdir "$links/.store/$level"
+  cp "$tree/pics/b.bmp" "$links/.store/$level/level$level.bmp"
+  ln -s "$links/.store/$level" "$previous/a"
+  ln -s "$links/.store/$level" "$previous/b"
+  previous="$links/.store/$level"
+done
+cp "$tree/pics/b.bmp" "$links/level0.bmp"
+settings "dir=$(winepath -w "$links")"
+listed=$(timeout 60 wine "$IMGTOOL" catalogue 2>/dev/null | tr -d '\r')
+[ "$(head -n 1 <<< "$listed")" = "count 31" ] || fail "a tree of links: $(head -n 1 <<< "$listed")"
+[ "$(tail -n +2 <<< "$listed" | sed 's/.*\\//' | sort -u | wc -l)" = 31 ] || fail "a tree of links: a picture listed twice"
+
 # Names the ANSI code page cannot hold: each is listed once, under a name
 # that opens that very file (its 8.3 name), never a best-fit name that opens
 # another file or a name with "?" that opens none. Every picture has a width

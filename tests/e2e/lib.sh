@@ -55,6 +55,17 @@ wait_window() {
   return 1
 }
 
+# wait_viewable ID [SECONDS]: waits until the X window ID is mapped and
+# shows on the screen.
+wait_viewable() {
+  local deadline=$(($(now_ms) + ${2:-10} * 1000))
+  while [ "$(now_ms)" -lt "$deadline" ]; do
+    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable' && return 0
+    sleep 0.02
+  done
+  return 1
+}
+
 # wait_focus ID [SECONDS]: waits until the X window ID has the keyboard
 # focus, so that keys pressed next reach it.
 wait_focus() {
