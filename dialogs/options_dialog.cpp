@@ -80,7 +80,7 @@ void RecountNow(HWND dialog) {
   StopRecount(dialog);
   SetDlgItemTextA(dialog, IDC_FOUND_LABEL, "Searching...");
   SetDlgItemTextA(dialog, IDC_FOUND, "");
-  Options.recount = StartCatalogueBuild(Options.settings, dialog, kRecountDone);
+  Options.recount = StartCatalogueBuild(Options.settings, dialog, kRecountDone, false);
   SetTimer(dialog, kProgressTimer, kProgressMs, nullptr);
 }
 
@@ -94,7 +94,7 @@ void ShowRunningCount(HWND dialog) {
 void RecountDone(HWND dialog, WPARAM number) {
   if (!Options.recount || number != CatalogueBuildNumber(Options.recount)) return;
   ImageCatalogue built;
-  TakeBuiltCatalogue(Options.recount, built);
+  TakeBuiltCatalogue(Options.recount, kCatalogueComplete, built);
   StopRecount(dialog);
   ReplaceEntries(built);
   Options.imageCount = Catalogue.count;

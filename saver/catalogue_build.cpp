@@ -46,16 +46,17 @@ bool FolderIdOf(const char* folder, FolderId* id) {
   return ok;
 }
 
-// Whether the picture passes the minimum-size filter. A file that cannot be
-// opened, or a JPEG whose header cannot be read, has no size to pass it.
-bool LargeEnough(const char* path, FileType type, const SaverSettings& settings) {
+// The picture's size for the minimum-size filter; false when it has none: a
+// file that cannot be opened, or a JPEG whose header cannot be read. (The
+// BMP probe gives 0 x 0 for a file that is no BMP.)
+bool ProbeSize(const char* path, FileType type, int32_t* width, int32_t* height) {
   ImgFile file = ImgOpenFile(path);
   if (!file) return false;
-  int32_t width = 0, height = 0, bits = 0;
-  const bool read = type == FileType::Jpeg ? ImgGetJpegInfo(file, &width, &height, &bits) != 0
-                                           : (ImgGetBmpInfo(file, &width, &height, &bits), true);
+  int32_t bits = 0;
+  const bool read = type == FileType::Jpeg ? ImgGetJpegInfo(file, width, height, &bits) != 0
+                                           : (ImgGetBmpInfo(file, width, height, &bits), true);
   ImgCloseFile(file);
-  return read && width >= settings.minsizex && height >= settings.minsizey;
+  return read;
 }
 
 bool Wanted(const char* name, const SaverSettings& settings) {
@@ -74,9 +75,27 @@ struct Scan {
   const SaverSettings& settings;
   ImageCatalogue& out;
   ScanControl& control;
+  ScanMemory* memory;
   std::set<FolderId> entered;
   bool full = false;  // no memory for another entry
 };
+
+// Whether the file passes the minimum-size filter, from the last scan's
+// probe of it when it has not changed since.
+bool LargeEnough(Scan& scan, const char* path, const FolderEntry& found, CachedFile& seen) {
+  const CachedFile* known =
+      scan.memory && scan.memory->known ? KnownProbe(*scan.memory->known, path, found.size, found.written) : nullptr;
+  int32_t width = 0, height = 0;
+  const bool readable = known ? (known->flags & kCachedReadable) != 0 : ProbeSize(path, FileTypeOf(path), &width, &height);
+  if (known) {
+    width = known->width;
+    height = known->height;
+  }
+  seen.width = width;
+  seen.height = height;
+  seen.flags |= kCachedProbed | (readable ? kCachedReadable : 0);
+  return readable && width >= scan.settings.minsizex && height >= scan.settings.minsizey;
+}
 
 bool Stopped(const Scan& scan) { return scan.control.stop != 0 || scan.full; }
 
@@ -109,12 +128,20 @@ void ScanFolder(Scan& scan, const char* folder, int depth) {
     char path[kCurrentPathSize];
     const int length = std::snprintf(path, sizeof path, "%s\\%s", folder, name);
     if (length < 0 || length >= kCurrentPathSize) continue;
-    if (scan.settings.minsize == 1 && !LargeEnough(path, FileTypeOf(name), scan.settings)) continue;
-    if (!AppendEntry(scan.out, path)) {
+    CachedFile seen;
+    seen.size = found.size;
+    seen.written = found.written;
+    const bool listed = scan.settings.minsize != 1 || LargeEnough(scan, path, found, seen);
+    if (listed && !AppendEntry(scan.out, path)) {
       scan.full = true;
       break;
     }
-    InterlockedIncrement(&scan.control.found);
+    if (listed) InterlockedIncrement(&scan.control.found);
+    if (scan.memory && scan.memory->seen && (listed || seen.flags)) {
+      seen.path = path;
+      seen.flags |= listed ? kCachedListed : 0;
+      scan.memory->seen->push_back(std::move(seen));
+    }
   }
   CloseListing(listing);
 }
@@ -170,14 +197,20 @@ bool PictureFolderText(const char* dir, char (&folder)[kFolderTextSize]) {
   return true;
 }
 
-bool ScanCatalogue(const SaverSettings& settings, ImageCatalogue& out, ScanControl& control) {
+bool ScanCatalogue(const SaverSettings& settings, ImageCatalogue& out, ScanControl& control, ScanMemory* memory) {
   char folder[kFolderTextSize];
   if (PictureFolderText(settings.dir, folder)) {
     if (settings.useimagelist != 0) {
       ReadListFile(settings.imagelist, folder, out);
       InterlockedExchange(&control.found, out.count);
+      for (CatalogueEntry* entry = out.head; memory && memory->seen && entry; entry = entry->next) {
+        CachedFile seen;
+        seen.path = entry->path;
+        seen.flags = kCachedListed;
+        memory->seen->push_back(std::move(seen));
+      }
     } else {
-      Scan scan{settings, out, control, {}};
+      Scan scan{settings, out, control, memory, {}};
       FolderId top;
       if (FolderIdOf(folder, &top)) scan.entered.insert(top);
       ScanFolder(scan, folder, 0);
@@ -194,7 +227,7 @@ bool ScanCatalogue(const SaverSettings& settings, ImageCatalogue& out, ScanContr
 int32_t BuildCatalogue(const SaverSettings& settings) {
   ImageCatalogue built;
   ScanControl control;
-  ScanCatalogue(settings, built, control);
+  ScanCatalogue(settings, built, control, nullptr);
   ReplaceEntries(built);
   SetCurrentDirectoryA(settings.dir);
   return Catalogue.count;

@@ -7,7 +7,10 @@
 
 #include <cstdint>
 
+#include <vector>
+
 #include "saver/catalogue.h"
+#include "saver/catalogue_cache.h"
 #include "saver/settings.h"
 
 // Folders more than this many levels below the picture folder are not
@@ -20,12 +23,20 @@ struct ScanControl {
   volatile LONG found = 0;  // pictures listed so far
 };
 
+// What a scan keeps from one run to the next ("cache"): it takes the sizes
+// of unchanged files from the last scan's probes instead of probing them,
+// and notes every file it lists or probes.
+struct ScanMemory {
+  const ProbeIndex* known = nullptr;
+  std::vector<CachedFile>* seen = nullptr;
+};
+
 // Builds `out`, which must be empty, from the folder, filters and list file
 // of settings, and sorts it. False when it was stopped (out is then empty).
 // Every folder is entered once, however many links lead to it; the list
 // file, and every file probed for its size, is read only when it is a
-// regular file on a disk.
-bool ScanCatalogue(const SaverSettings& settings, ImageCatalogue& out, ScanControl& control);
+// regular file on a disk. `memory` may be null.
+bool ScanCatalogue(const SaverSettings& settings, ImageCatalogue& out, ScanControl& control, ScanMemory* memory);
 
 // The picture folder as the catalogue's paths begin: its full path without a
 // trailing backslash (C:\ becomes C:). False when "dir" is not a folder or

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "imagelib/imagelib.h"
+#include "saver/cache_file.h"
 #include "saver/catalogue_build.h"
 
 struct CatalogueBuild {
@@ -14,9 +15,11 @@ struct CatalogueBuild {
   SaverSettings settings = {};
   HWND window = nullptr;
   UINT message = 0;
+  bool announceCached = false;
   ScanControl control;
   HANDLE thread = nullptr;
-  // The worker's until it posts the message, the owner's afterwards.
+  // Each the worker's until it posts its message, the owner's afterwards.
+  ImageCatalogue cached;
   ImageCatalogue built;
 };
 
@@ -26,15 +29,45 @@ uint32_t gBuilds = 0;  // the window's thread only
 
 void Release(CatalogueBuild* build) {
   if (InterlockedDecrement(&build->references) != 0) return;
+  ClearEntries(build->cached);
   ClearEntries(build->built);
   delete build;
 }
 
-void Build(CatalogueBuild* build) {
-  if (!ScanCatalogue(build->settings, build->built, build->control) || build->control.stop != 0) return;
+void Announce(CatalogueBuild* build, LPARAM stage) {
+  if (build->control.stop != 0) return;
   // What a list file's relative paths are read against.
   SetCurrentDirectoryA(build->settings.dir);
-  PostMessageA(build->window, build->message, build->number, 0);
+  PostMessageA(build->window, build->message, build->number, stage);
+}
+
+// No image library on this thread (the probes cannot run), or no memory for
+// the cache's tables: the owner is told of an empty catalogue rather than
+// left waiting.
+void AnnounceNothing(CatalogueBuild* build) {
+  ClearEntries(build->built);
+  PostMessageA(build->window, build->message, build->number, kCatalogueComplete);
+}
+
+void Build(CatalogueBuild* build) {
+  const SaverSettings& settings = build->settings;
+  if (settings.cache == 0) {
+    if (ScanCatalogue(settings, build->built, build->control, nullptr)) Announce(build, kCatalogueComplete);
+    return;
+  }
+  CatalogueCache last;
+  LoadCatalogueCache(last);
+  const std::string key = CacheKey(settings);
+  if (build->announceCached && last.settingsKey == key) {
+    CachedCatalogue(last, build->cached);
+    if (build->cached.count > 0) Announce(build, kCatalogueCached);
+  }
+  const ProbeIndex known = IndexProbes(last);
+  CatalogueCache next{key, {}};
+  ScanMemory memory{&known, &next.files};
+  if (!ScanCatalogue(settings, build->built, build->control, &memory)) return;
+  SaveCatalogueCache(next);
+  Announce(build, kCatalogueComplete);
 }
 
 unsigned __stdcall Worker(void* parameter) {
@@ -42,10 +75,9 @@ unsigned __stdcall Worker(void* parameter) {
   try {
     Build(build);
   } catch (const TlsException&) {
-    // No image library on this thread: the probes cannot run. The owner is
-    // told of an empty catalogue rather than left waiting.
-    ClearEntries(build->built);
-    PostMessageA(build->window, build->message, build->number, 0);
+    AnnounceNothing(build);
+  } catch (const std::bad_alloc&) {
+    AnnounceNothing(build);
   }
   Release(build);
   return 0;
@@ -53,13 +85,14 @@ unsigned __stdcall Worker(void* parameter) {
 
 }  // namespace
 
-CatalogueBuild* StartCatalogueBuild(const SaverSettings& settings, HWND window, UINT message) {
+CatalogueBuild* StartCatalogueBuild(const SaverSettings& settings, HWND window, UINT message, bool announceCached) {
   auto* build = new (std::nothrow) CatalogueBuild;
   if (!build) return nullptr;
   build->number = ++gBuilds;
   build->settings = settings;
   build->window = window;
   build->message = message;
+  build->announceCached = announceCached;
   build->thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, Worker, build, 0, nullptr));
   if (!build->thread) {
     Build(build);
@@ -72,9 +105,10 @@ uint32_t CatalogueBuildNumber(const CatalogueBuild* build) { return build->numbe
 
 int32_t CatalogueBuildFound(const CatalogueBuild* build) { return build->control.found; }
 
-void TakeBuiltCatalogue(CatalogueBuild* build, ImageCatalogue& out) {
-  out = build->built;
-  build->built = ImageCatalogue{};
+void TakeBuiltCatalogue(CatalogueBuild* build, LPARAM stage, ImageCatalogue& out) {
+  ImageCatalogue& taken = stage == kCatalogueCached ? build->cached : build->built;
+  out = taken;
+  taken = ImageCatalogue{};
 }
 
 void EndCatalogueBuild(CatalogueBuild* build, DWORD waitMs) {

@@ -42,7 +42,7 @@ extern "C" LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wPar
       }
       return 0;
     case kCatalogueReady:
-      CatalogueReady(wParam);
+      CatalogueReady(wParam, lParam);
       return 0;
     case kPrefetchDone:
       PrefetchDone();

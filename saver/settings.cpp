@@ -26,6 +26,7 @@ const IntegerKey kIntegerKeys[] = {
     {"autorotate", &SaverSettings::autorotate, 0},
     {"prefetch", &SaverSettings::prefetch, 0},
     {"fastdecode", &SaverSettings::fastdecode, 0},
+    {"cache", &SaverSettings::cache, 0},
 };
 const int kIntegerKeyCount = sizeof kIntegerKeys / sizeof kIntegerKeys[0];
 

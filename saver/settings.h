@@ -26,6 +26,7 @@ struct SaverSettings {
   int32_t autorotate;    // != 0: JPEG photos turned upright by their Exif orientation
   int32_t prefetch;      // != 0: the next slide is prepared on a worker thread during the delay
   int32_t fastdecode;    // != 0: reduced JPEGs are decoded at libjpeg's smallest sufficient scale
+  int32_t cache;         // != 0: the catalogue and the probed sizes are kept for the next start
   char imagelist[260];
   char dir[260];
   int32_t enable[41];  // enable[1..40]: == 1 when effect N may be chosen

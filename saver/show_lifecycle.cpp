@@ -102,17 +102,30 @@ LRESULT CreateShow(HWND window) {
   // The window stays black, and closes on input as during a show, until the
   // worker has the catalogue.
   Show.mode = ShowMode::Loading;
-  Show.catalogueBuild = StartCatalogueBuild(Settings, window, kCatalogueReady);
+  Show.catalogueBuild = StartCatalogueBuild(Settings, window, kCatalogueReady, true);
   if (!Show.catalogueBuild) StartIdleAnimation();
   return 0;
 }
 
-void CatalogueReady(WPARAM number) {
+void CatalogueReady(WPARAM number, LPARAM stage) {
   if (Show.destroyed || !Show.catalogueBuild || number != CatalogueBuildNumber(Show.catalogueBuild)) return;
   ImageCatalogue built;
-  TakeBuiltCatalogue(Show.catalogueBuild, built);
-  EndCatalogueBuild(Show.catalogueBuild, 0);
-  Show.catalogueBuild = nullptr;
+  TakeBuiltCatalogue(Show.catalogueBuild, stage, built);
+  if (stage == kCatalogueComplete) {
+    EndCatalogueBuild(Show.catalogueBuild, 0);
+    Show.catalogueBuild = nullptr;
+  }
+  if (Show.mode == ShowMode::Slides) {
+    // The show began with the cached catalogue: the scan's own takes over
+    // where the show is. A scan that found nothing leaves the show as it is;
+    // the pictures that are gone are skipped when their turn comes.
+    if (built.count > 0) {
+      SwapInCatalogue(built);
+    } else {
+      ClearEntries(built);
+    }
+    return;
+  }
   ReplaceEntries(built);
   if (Catalogue.count == 0) {
     StartIdleAnimation();

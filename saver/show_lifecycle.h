@@ -7,7 +7,8 @@
 // Always 0; a second saver titled "pictavo" destroys the new window instead.
 LRESULT CreateShow(HWND window);
 // kCatalogueReady: takes the worker's catalogue and arms the slide timer, or
-// starts the idle animation when no picture was found.
-void CatalogueReady(WPARAM number);
+// starts the idle animation when no picture was found. A complete catalogue
+// that comes while the show runs on the cached one takes its place.
+void CatalogueReady(WPARAM number, LPARAM stage);
 // WM_DESTROY: releases everything the show holds and posts the quit message.
 void DestroyShow();

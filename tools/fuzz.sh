@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Fuzzes an image reader with libFuzzer under AddressSanitizer and
-# UndefinedBehaviorSanitizer, in a 64-bit or a 32-bit build.
+# Fuzzes an image reader, or the catalogue cache's decoder, with libFuzzer
+# under AddressSanitizer and UndefinedBehaviorSanitizer, in a 64-bit or a
+# 32-bit build.
 #
-#   tools/fuzz.sh bmp|jpeg [SECONDS] [--m32]      (default 900 seconds, 64 bits)
+#   tools/fuzz.sh bmp|jpeg|cache [SECONDS] [--m32]   (default 900 seconds, 64 bits)
 #
 # libjpeg-turbo is built from Debian's source with the fuzzer's coverage
 # instrumentation (and without its SIMD code, which the fuzzer cannot see
@@ -16,7 +17,7 @@
 # cases in tests/fuzz/crashers/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-name=${1:?usage: tools/fuzz.sh bmp|jpeg [SECONDS] [--m32]}
+name=${1:?usage: tools/fuzz.sh bmp|jpeg|cache [SECONDS] [--m32]}
 seconds=${2:-900}
 bits=64
 arch=()
@@ -59,10 +60,19 @@ case "$name" in
     "$top/tools/with_exif_orientation.sh" "$out/seeds-jpeg/seed-sample2x2.jpg" 6 "$out/seeds-jpeg/exif-II-6.jpg" II
     "$top/tools/with_exif_orientation.sh" "$out/seeds-jpeg/seed-sample2x2.jpg" 8 "$out/seeds-jpeg/exif-MM-8.jpg" MM
     seeds=("$out"/seeds-jpeg/*.jpg) ;;
+  cache)
+    # No seeds: the target seals every input with a right checksum, and the
+    # fuzzer finds the signature and the fields from the comparisons.
+    seeds=() ;;
   *) echo "unknown fuzz target $name" >&2; exit 2 ;;
 esac
-clang++ "${flags[@]}" -DFUZZ_JPEG=$([ "$name" = jpeg ] && echo 1 || echo 0) "$top/tests/fuzz/reader_fuzzer.cpp" \
-  "${sources[@]}" "$libjpeg/lib/libjpeg.a" -lpthread -o "$out/${name}_fuzzer_$bits"
+if [ "$name" = cache ]; then
+  clang++ "${flags[@]}" "$top/tests/fuzz/cache_fuzzer.cpp" "$top"/saver/{catalogue_cache,catalogue,settings}.cpp \
+    "$top/effects/random15.cpp" -o "$out/${name}_fuzzer_$bits"
+else
+  clang++ "${flags[@]}" -DFUZZ_JPEG=$([ "$name" = jpeg ] && echo 1 || echo 0) "$top/tests/fuzz/reader_fuzzer.cpp" \
+    "${sources[@]}" "$libjpeg/lib/libjpeg.a" -lpthread -o "$out/${name}_fuzzer_$bits"
+fi
 cp -n "${seeds[@]}" "$top/tests/fuzz/crashers/"* "$out/corpus-$name/" 2>/dev/null || true
 cd "$out"
 "./${name}_fuzzer_$bits" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \

@@ -14,6 +14,8 @@
 //   imgtool catalogue [--picks N] [--seed S]     (Windows build only)
 //                                the saver's catalogue from its settings, and
 //                                the next N pictures it would choose
+//   imgtool cache FILE           checks a catalogue cache file as the saver
+//                                reads it: "files N listed L probed P"
 //
 // The reader is chosen by the file's extension. info and decode print
 // "error N" with the library's error code; their exit status is 0 when N is
@@ -30,6 +32,7 @@
 #include "imagelib/imagelib.h"
 #include "imagelib/platform.h"
 #include "imagelib/quantizer.h"
+#include "saver/catalogue_cache.h"
 #include "saver/file_type.h"
 #include "saver/fit_to_target.h"
 
@@ -56,6 +59,7 @@ const char kUsage[] =
     "                   [--fastdecode]\n"
     "       imgtool quantize FILE OUT.ppm [N]\n"
     "       imgtool catalogue [--picks N] [--seed S]   (Windows only)\n"
+    "       imgtool cache FILE\n"
     "\n"
     "info    prints the picture's width, height and bits per pixel as the\n"
     "        dimension probe reads them (0 bits per pixel for JPEG files),\n"
@@ -78,6 +82,9 @@ const char kUsage[] =
     "        in catalogue order; with --picks it then prints the next N paths\n"
     "        the saver would choose (random order seeded with S, default 1,\n"
     "        when \"random\" is on).\n"
+    "cache   reads FILE as the saver reads its catalogue cache and prints\n"
+    "        \"files N listed L probed P\", or \"not a cache\" (exit status 1)\n"
+    "        for a file it would not believe.\n"
     "\n"
     "FILE must end in .bmp or .jpg (any case). Exit status: 0 when the library\n"
     "reports no error, 1 when it reports one, 2 for usage errors, unknown\n"
@@ -313,6 +320,36 @@ int CatalogueCommand(int argc, char** argv) {
 }
 #endif
 
+// The saver refuses larger cache files unread.
+constexpr long kMaxCacheBytes = 256L << 20;
+
+int CacheCommand(const char* path) {
+  std::FILE* in = std::fopen(path, "rb");
+  if (!in) {
+    std::fprintf(stderr, "imgtool: %s: cannot open\n", path);
+    return kUsageError;
+  }
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[65536];
+  size_t read;
+  while ((read = std::fread(chunk, 1, sizeof chunk, in)) > 0 && bytes.size() <= static_cast<size_t>(kMaxCacheBytes)) {
+    bytes.insert(bytes.end(), chunk, chunk + read);
+  }
+  std::fclose(in);
+  CatalogueCache cache;
+  if (bytes.size() > static_cast<size_t>(kMaxCacheBytes) || !DecodeCache(bytes.data(), bytes.size(), cache)) {
+    std::printf("not a cache\n");
+    return 1;
+  }
+  unsigned long listed = 0, probed = 0;
+  for (const CachedFile& file : cache.files) {
+    listed += (file.flags & kCachedListed) != 0;
+    probed += (file.flags & kCachedProbed) != 0;
+  }
+  std::printf("files %lu listed %lu probed %lu\n", static_cast<unsigned long>(cache.files.size()), listed, probed);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -327,6 +364,7 @@ int main(int argc, char** argv) {
   }
   if (argc >= 2 && std::strcmp(argv[1], "fit") == 0) return FitCommand(argc, argv);
   if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "quantize") == 0) return QuantizeCommand(argc, argv);
+  if (argc == 3 && std::strcmp(argv[1], "cache") == 0) return CacheCommand(argv[2]);
 #ifdef _WIN32
   if (argc >= 2 && std::strcmp(argv[1], "catalogue") == 0) return CatalogueCommand(argc, argv);
 #endif

@@ -26,6 +26,7 @@
 #include "host/saver_window.h"
 #include "saver/animation.h"
 #include "saver/animation_win.h"
+#include "saver/cache_file.h"
 #include "saver/catalogue.h"
 #include "saver/current_path.h"
 #include "saver/message_pump.h"
@@ -676,6 +677,79 @@ TEST_F(SlideShowTest, AVanishedFolderLeavesTheLastSlideOnScreenAndTheProcessIdle
     CloseSaver();
     CreateDirectoryA(folder_.c_str(), nullptr);
   }
+}
+
+// The catalogue's paths in order.
+std::vector<std::string> CataloguePaths() {
+  std::vector<std::string> paths;
+  for (int32_t i = 0; i < Catalogue.count; ++i) paths.push_back(Catalogue.index[i]->path);
+  return paths;
+}
+
+FILETIME WriteTime(const std::string& path) {
+  FILETIME written = {};
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  GetFileTime(file, nullptr, nullptr, &written);
+  CloseHandle(file);
+  return written;
+}
+
+void SetWriteTime(const std::string& path, const FILETIME& written) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  SetFileTime(file, nullptr, nullptr, &written);
+  CloseHandle(file);
+}
+
+TEST_F(SlideShowTest, WithTheCacheTheNextStartBeginsWithTheKeptCatalogueAndTheScanTakesOver) {
+  char cache[MAX_PATH];
+  ASSERT_TRUE(CatalogueCachePath(cache));
+  DeleteFileA(cache);
+  const std::string a = Picture("a.bmp", 200, 100), b = Picture("b.bmp", 200, 100);
+  const std::vector<std::pair<const char*, const char*>> filter = {
+      {"speed", "600000"}, {"minsize", "1"}, {"minsizex", "150"}, {"minsizey", "50"}};
+  auto settings = [&](const char* cacheOn) {
+    auto keys = filter;
+    keys.push_back({"cache", cacheOn});
+    WriteSettings(keys);
+  };
+  settings("1");
+  StartFullScreen();
+  EXPECT_EQ(CataloguePaths(), (std::vector<std::string>{a, b})) << "no cache yet: the scan's own";
+  CloseSaver();
+
+  // Between the starts a.bmp goes, c.bmp comes, and b.bmp turns into a
+  // picture too narrow for the filter, of the same length and write time:
+  // only a probe could tell.
+  DeleteFileA(a.c_str());
+  const std::string c = Picture("c.bmp", 200, 100);
+  const FILETIME written = WriteTime(b);
+  Picture("b.bmp", 100, 200);
+  SetWriteTime(b, written);
+  StartFullScreen();
+  EXPECT_EQ(CataloguePaths(), (std::vector<std::string>{a, b})) << "the kept catalogue at once";
+  ASSERT_TRUE(Run([] { return Show.catalogueBuild == nullptr; }, 20000));
+  EXPECT_EQ(CataloguePaths(), (std::vector<std::string>{b, c})) << "then the scan's, b.bmp by its kept size";
+  CloseSaver();
+
+  settings("0");
+  StartFullScreen();
+  EXPECT_EQ(CataloguePaths(), (std::vector<std::string>{c})) << "without the cache b.bmp is probed";
+  CloseSaver();
+
+  // A cache file cut short is not believed, and is written anew.
+  HANDLE file = CreateFileA(cache, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  SetFilePointer(file, 40, nullptr, FILE_BEGIN);
+  SetEndOfFile(file);
+  CloseHandle(file);
+  settings("1");
+  StartFullScreen();
+  EXPECT_EQ(Show.catalogueBuild, nullptr) << "no kept catalogue from a file cut short";
+  EXPECT_EQ(CataloguePaths(), (std::vector<std::string>{c}));
+  CloseSaver();
+  CatalogueCache kept;
+  EXPECT_TRUE(LoadCatalogueCache(kept));
+  EXPECT_EQ(kept.files.size(), 2u) << "b.bmp probed, c.bmp listed";
+  DeleteFileA(cache);
 }
 
 TEST_F(SlideShowTest, EveryAllocationOfASlideChangeMayFailAndTheSlideIsSkipped) {
