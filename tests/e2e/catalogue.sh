@@ -65,6 +65,20 @@ ln -sfn "$tree/pics/Sub" "$drive"
 expect_catalogue "a drive root" "count 1
 Q:\\narrow.jpg"
 
+# A network share as the folder: Wine finds \\SERVER\SHARE under the
+# prefix's dosdevices/unc. The share is Sub, whose link "loop" leads to
+# pics, and from there every folder but Sub itself is new.
+mkdir -p "$WINEPREFIX/dosdevices/unc/server"
+ln -sfn "$tree/pics/Sub" "$WINEPREFIX/dosdevices/unc/server/photos"
+settings 'dir=\\server\photos'
+expect_catalogue "a UNC path" "count 6
+\\\\server\\photos\\deeper\\c.jpg
+\\\\server\\photos\\loop\\A.JPG
+\\\\server\\photos\\loop\\b.bmp
+\\\\server\\photos\\loop\\topdown.bmp
+\\\\server\\photos\\loop\\two.dots.dir\\d.bmp
+\\\\server\\photos\\narrow.jpg"
+
 printf 'c:\\one.jpg\r\nx.jp\r\nrelative.bmp\r\n\r\nlast without end.jpg' > "$tree/pics/crlf.txt"
 printf 'lf\\one.jpg\nlast.jpg\n' > "$tree/pics/lf.txt"
 settings "dir=$dir" useimagelist=1 imagelist=crlf.txt
