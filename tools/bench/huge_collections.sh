@@ -27,15 +27,19 @@ builds=("$new")
 name() { [ "$1" = "$new" ] && echo "this build" || echo "old build"; }
 
 # 400 folders of 250 pictures (160 x 120, navy: the middle of the screen
-# shows it), links to one file; and 10 of them in a folder of their own.
+# shows it), links to four files (a file takes at most 65,000 links); and 10
+# of them in a folder of their own.
 pictures="$BENCH_DATA/pictures-100k"
 if [ ! -f "$pictures/.complete" ]; then
   rm -rf "$pictures"
-  mkdir -p "$pictures/seed" "$BENCH_DATA/pictures-10"
-  /usr/bin/convert -size 160x120 xc:navy "$pictures/seed.jpg"
-  for f in $(seq 250); do ln "$pictures/seed.jpg" "$pictures/seed/picture$f.jpg"; done
-  for d in $(seq 400); do cp -al "$pictures/seed" "$pictures/folder$d"; done
-  rm -r "$pictures/seed" "$pictures/seed.jpg"
+  mkdir -p "$BENCH_DATA/pictures-10"
+  for g in 1 2 3 4; do
+    mkdir -p "$pictures/seed$g"
+    /usr/bin/convert -size 160x120 xc:navy "$pictures/seed$g.jpg"
+    for f in $(seq 250); do ln "$pictures/seed$g.jpg" "$pictures/seed$g/picture$f.jpg"; done
+    for d in $(seq $((g * 100 - 99)) $((g * 100))); do cp -al "$pictures/seed$g" "$pictures/folder$d"; done
+    rm -r "$pictures/seed$g" "$pictures/seed$g.jpg"
+  done
   touch "$pictures/.complete"
 fi
 ten="$BENCH_DATA/pictures-10"
