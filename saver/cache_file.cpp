@@ -76,9 +76,12 @@ bool LoadCatalogueCache(CatalogueCache& cache) {
 }
 
 void SaveCatalogueCache(const CatalogueCache& cache) {
-  char path[MAX_PATH], temporary[MAX_PATH + 32];
+  char path[MAX_PATH], temporary[MAX_PATH + 8];
   if (!CatalogueCachePath(path)) return;
-  std::snprintf(temporary, sizeof temporary, "%s.%lu.%lu.new", path, GetCurrentProcessId(), GetCurrentThreadId());
+  // One name for every writer: a write cut short by the end of the process
+  // leaves one file, which the next write takes over; a second writer at the
+  // same moment finds it open and writes nothing.
+  std::snprintf(temporary, sizeof temporary, "%s.new", path);
   std::vector<uint8_t> bytes;
   try {
     bytes = EncodeCache(cache);

@@ -16,14 +16,29 @@ namespace {
 // every line has no other path to offer.
 constexpr int kMaxRedraws = 64;
 
-// ComparePaths, then the bytes: one order for every build of the same paths.
-int SortOrder(const char* a, const char* b) {
-  const int folded = ComparePaths(a, b);
-  return folded != 0 ? folded : std::strcmp(a, b);
+constexpr size_t kChunkBytes = 64 * 1024;
+
+// Room for `bytes` in the catalogue's newest chunk, or in a new one; null
+// without memory. Every entry starts aligned for its link.
+void* TakeRoom(ImageCatalogue& catalogue, size_t bytes) {
+  constexpr size_t kAlign = alignof(CatalogueEntry);
+  bytes = (bytes + kAlign - 1) / kAlign * kAlign;
+  constexpr size_t kHeader = (sizeof(CatalogueChunk) + kAlign - 1) / kAlign * kAlign;
+  CatalogueChunk* chunk = catalogue.chunks;
+  if (!chunk || chunk->capacity - chunk->used < bytes) {
+    const size_t capacity = bytes > kChunkBytes - kHeader ? bytes : kChunkBytes - kHeader;
+    chunk = static_cast<CatalogueChunk*>(std::malloc(kHeader + capacity));
+    if (!chunk) return nullptr;
+    *chunk = {catalogue.chunks, 0, capacity};
+    catalogue.chunks = chunk;
+  }
+  void* room = reinterpret_cast<char*>(chunk) + kHeader + chunk->used;
+  chunk->used += bytes;
+  return room;
 }
 
 int CompareEntries(const void* a, const void* b) {
-  return SortOrder((*static_cast<CatalogueEntry* const*>(a))->path, (*static_cast<CatalogueEntry* const*>(b))->path);
+  return CatalogueOrder((*static_cast<CatalogueEntry* const*>(a))->path, (*static_cast<CatalogueEntry* const*>(b))->path);
 }
 
 // A position in a pool of `remaining` entries. One draw reaches 32768
@@ -45,9 +60,11 @@ void TakeEntries(ImageCatalogue& built) {
   ClearEntries(Catalogue);
   Catalogue.head = built.head;
   Catalogue.tail = built.tail;
+  Catalogue.chunks = built.chunks;
   Catalogue.count = built.count;
   Catalogue.index = built.index;
   built.head = built.tail = nullptr;
+  built.chunks = nullptr;
   built.index = nullptr;
   built.count = 0;
 }
@@ -58,7 +75,7 @@ int32_t IndexAfter(const ImageCatalogue& catalogue, const char* path) {
   int32_t low = 0, high = catalogue.count;
   while (low < high) {
     const int32_t middle = low + (high - low) / 2;
-    if (SortOrder(catalogue.index[middle]->path, path) > 0) {
+    if (CatalogueOrder(catalogue.index[middle]->path, path) > 0) {
       high = middle;
     } else {
       low = middle + 1;
@@ -71,7 +88,7 @@ int32_t IndexAfter(const ImageCatalogue& catalogue, const char* path) {
 
 bool AppendEntry(ImageCatalogue& catalogue, const char* path) {
   const size_t length = std::strlen(path);
-  auto* entry = static_cast<CatalogueEntry*>(std::malloc(sizeof(CatalogueEntry) + length));
+  auto* entry = static_cast<CatalogueEntry*>(TakeRoom(catalogue, sizeof(CatalogueEntry) + length));
   if (!entry) return false;
   entry->next = nullptr;
   std::memcpy(entry->path, path, length + 1);
@@ -86,12 +103,13 @@ bool AppendEntry(ImageCatalogue& catalogue, const char* path) {
 }
 
 void ClearEntries(ImageCatalogue& catalogue) {
-  for (CatalogueEntry* entry = catalogue.head; entry;) {
-    CatalogueEntry* next = entry->next;
-    std::free(entry);
-    entry = next;
+  for (CatalogueChunk* chunk = catalogue.chunks; chunk;) {
+    CatalogueChunk* next = chunk->next;
+    std::free(chunk);
+    chunk = next;
   }
   std::free(catalogue.index);
+  catalogue.chunks = nullptr;
   catalogue.head = catalogue.tail = nullptr;
   catalogue.index = nullptr;
   catalogue.count = 0;
@@ -114,6 +132,11 @@ int ComparePaths(const char* a, const char* b) {
   }
 }
 
+int CatalogueOrder(const char* a, const char* b) {
+  const int folded = ComparePaths(a, b);
+  return folded != 0 ? folded : std::strcmp(a, b);
+}
+
 void SortCatalogue(ImageCatalogue& catalogue) {
   std::free(catalogue.index);
   catalogue.index = static_cast<CatalogueEntry**>(std::malloc(sizeof(CatalogueEntry*) * (catalogue.count + 1)));
@@ -123,8 +146,12 @@ void SortCatalogue(ImageCatalogue& catalogue) {
     return;
   }
   int32_t i = 0;
-  for (CatalogueEntry* entry = catalogue.head; entry; entry = entry->next) catalogue.index[i++] = entry;
-  std::qsort(catalogue.index, static_cast<size_t>(catalogue.count), sizeof(CatalogueEntry*), CompareEntries);
+  bool sorted = true;  // as a catalogue kept in the cache comes
+  for (CatalogueEntry* entry = catalogue.head; entry; entry = entry->next) {
+    sorted = sorted && (i == 0 || CatalogueOrder(catalogue.index[i - 1]->path, entry->path) <= 0);
+    catalogue.index[i++] = entry;
+  }
+  if (!sorted) std::qsort(catalogue.index, static_cast<size_t>(catalogue.count), sizeof(CatalogueEntry*), CompareEntries);
 }
 
 void ReadImageList(ImageCatalogue& catalogue, std::FILE* list) {
@@ -158,8 +185,8 @@ void SwapInCatalogue(ImageCatalogue& built) {
   int32_t remaining = 0, i = 0;
   for (int32_t j = 0; j < built.count; ++j) {
     const char* path = built.index[j]->path;
-    while (i < old.count && SortOrder(old.index[i]->path, path) < 0) ++i;
-    const bool known = i < old.count && SortOrder(old.index[i]->path, path) == 0;
+    while (i < old.count && CatalogueOrder(old.index[i]->path, path) < 0) ++i;
+    const bool known = i < old.count && CatalogueOrder(old.index[i]->path, path) == 0;
     if (!known || toCome[i]) pool[remaining++] = j;
     if (known) ++i;
   }

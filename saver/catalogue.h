@@ -10,9 +10,19 @@ struct CatalogueEntry {
   char path[1];
 };
 
+// The memory the entries lie in, one after another: a collection of a
+// hundred thousand pictures takes a hundred blocks to free, not a hundred
+// thousand.
+struct CatalogueChunk {
+  CatalogueChunk* next;
+  size_t used;
+  size_t capacity;
+};
+
 struct ImageCatalogue {
   CatalogueEntry* head = nullptr;  // entries in the order they were found
   CatalogueEntry* tail = nullptr;
+  CatalogueChunk* chunks = nullptr;  // the newest first
   int32_t count = 0;
   CatalogueEntry** index = nullptr;  // the entries sorted; index i is the i-th path
   int32_t cursor = 0;                // next entry in catalogue order
@@ -30,13 +40,16 @@ bool AppendEntry(ImageCatalogue& catalogue, const char* path);
 void ClearEntries(ImageCatalogue& catalogue);
 // Frees everything of Catalogue, the random pool included.
 void ReleaseCatalogue();
-// Fills the index array with the entries and sorts it by ComparePaths, two
-// paths that differ only in case by their bytes.
+// Fills the index array with the entries in CatalogueOrder (at once when
+// they come in that order already).
 void SortCatalogue(ImageCatalogue& catalogue);
 
 // Byte order after folding "A" to "Z" to lower case, bytes taken unsigned, so
 // "_" and "\" sort before every letter.
 int ComparePaths(const char* a, const char* b);
+// The catalogue's order: ComparePaths, and two paths that differ only in
+// case by their bytes, so every build of the same paths agrees.
+int CatalogueOrder(const char* a, const char* b);
 
 // Appends one entry per line of the open list file: a trailing line feed is
 // removed, lines shorter than 5 characters are skipped, the rest is taken as

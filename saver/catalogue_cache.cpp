@@ -143,6 +143,7 @@ void CachedCatalogue(const CatalogueCache& cache, ImageCatalogue& out) {
 
 ProbeIndex IndexProbes(const CatalogueCache& cache) {
   ProbeIndex index;
+  index.reserve(cache.files.size());
   for (const CachedFile& file : cache.files) {
     if (file.flags & kCachedProbed) index[file.path] = &file;
   }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -52,8 +53,9 @@ bool DecodeCache(const uint8_t* bytes, size_t size, CatalogueCache& cache);
 // be empty (and stays so without memory).
 void CachedCatalogue(const CatalogueCache& cache, ImageCatalogue& out);
 
-// The probed files of a cache by path, for the next scan.
-using ProbeIndex = std::unordered_map<std::string, const CachedFile*>;
+// The probed files of a cache by path, for the next scan; the keys are the
+// cache's own texts, so the cache must outlive its index.
+using ProbeIndex = std::unordered_map<std::string_view, const CachedFile*>;
 ProbeIndex IndexProbes(const CatalogueCache& cache);
 // The probe of `path` when the index has one for the same size and last
 // write, else null.

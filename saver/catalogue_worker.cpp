@@ -2,6 +2,7 @@
 
 #include <process.h>
 
+#include <algorithm>
 #include <new>
 
 #include "imagelib/imagelib.h"
@@ -64,10 +65,16 @@ void Build(CatalogueBuild* build) {
   }
   const ProbeIndex known = IndexProbes(last);
   CatalogueCache next{key, {}};
+  next.files.reserve(last.files.size());
   ScanMemory memory{&known, &next.files};
   if (!ScanCatalogue(settings, build->built, build->control, &memory)) return;
-  SaveCatalogueCache(next);
   Announce(build, kCatalogueComplete);
+  // After the owner has the catalogue, nobody waits for the file. Kept in
+  // catalogue order, the next start's catalogue needs no sorting.
+  std::sort(next.files.begin(), next.files.end(), [](const CachedFile& a, const CachedFile& b) {
+    return CatalogueOrder(a.path.c_str(), b.path.c_str()) < 0;
+  });
+  SaveCatalogueCache(next);
 }
 
 unsigned __stdcall Worker(void* parameter) {
