@@ -86,10 +86,13 @@ bool LargeEnough(Scan& scan, const char* path, const FolderEntry& found, CachedF
   const CachedFile* known =
       scan.memory && scan.memory->known ? KnownProbe(*scan.memory->known, path, found.size, found.written) : nullptr;
   int32_t width = 0, height = 0;
-  const bool readable = known ? (known->flags & kCachedReadable) != 0 : ProbeSize(path, FileTypeOf(path), &width, &height);
+  bool readable;
   if (known) {
+    readable = (known->flags & kCachedReadable) != 0;
     width = known->width;
     height = known->height;
+  } else {
+    readable = ProbeSize(path, FileTypeOf(path), &width, &height);
   }
   seen.width = width;
   seen.height = height;

@@ -1,6 +1,8 @@
 #include "saver/catalogue_cache.h"
 
+#include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "saver/current_path.h"
 
@@ -139,6 +141,21 @@ void CachedCatalogue(const CatalogueCache& cache, ImageCatalogue& out) {
     }
   }
   if (out.count > 0) SortCatalogue(out);
+}
+
+void KeepUnseenProbes(const CatalogueCache& last, CatalogueCache& next) {
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(next.files.size());
+  for (const CachedFile& file : next.files) seen.insert(file.path);
+  for (const CachedFile& file : last.files) {
+    if (next.files.size() >= kMaxCachedFiles) break;
+    if (!(file.flags & kCachedProbed) || seen.count(file.path)) continue;
+    next.files.push_back(file);
+    next.files.back().flags &= static_cast<uint8_t>(~kCachedListed);
+  }
+  std::sort(next.files.begin(), next.files.end(), [](const CachedFile& a, const CachedFile& b) {
+    return CatalogueOrder(a.path.c_str(), b.path.c_str()) < 0;
+  });
 }
 
 ProbeIndex IndexProbes(const CatalogueCache& cache) {

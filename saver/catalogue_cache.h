@@ -53,6 +53,13 @@ bool DecodeCache(const uint8_t* bytes, size_t size, CatalogueCache& cache);
 // be empty (and stays so without memory).
 void CachedCatalogue(const CatalogueCache& cache, ImageCatalogue& out);
 
+// Prepares what a scan found (`next`) to be written: the probes of `last`
+// that the scan did not come across (files outside its folders, or outside
+// its filters) are kept, up to kMaxCachedFiles in all, and the files are put
+// in catalogue order, so the next start's catalogue needs no sorting.
+constexpr size_t kMaxCachedFiles = 1000000;
+void KeepUnseenProbes(const CatalogueCache& last, CatalogueCache& next);
+
 // The probed files of a cache by path, for the next scan; the keys are the
 // cache's own texts, so the cache must outlive its index.
 using ProbeIndex = std::unordered_map<std::string_view, const CachedFile*>;

@@ -2,7 +2,6 @@
 
 #include <process.h>
 
-#include <algorithm>
 #include <new>
 
 #include "imagelib/imagelib.h"
@@ -68,13 +67,11 @@ void Build(CatalogueBuild* build) {
   next.files.reserve(last.files.size());
   ScanMemory memory{&known, &next.files};
   if (!ScanCatalogue(settings, build->built, build->control, &memory)) return;
-  Announce(build, kCatalogueComplete);
-  // After the owner has the catalogue, nobody waits for the file. Kept in
-  // catalogue order, the next start's catalogue needs no sorting.
-  std::sort(next.files.begin(), next.files.end(), [](const CachedFile& a, const CachedFile& b) {
-    return CatalogueOrder(a.path.c_str(), b.path.c_str()) < 0;
-  });
+  // Written before the owner hears of the catalogue: the next scan it asks
+  // for reads this one's probes.
+  KeepUnseenProbes(last, next);
   SaveCatalogueCache(next);
+  Announce(build, kCatalogueComplete);
 }
 
 unsigned __stdcall Worker(void* parameter) {

@@ -147,4 +147,24 @@ TEST(CatalogueCache, TheCatalogueHoldsTheListedFilesSortedAndProbesMatchSizeAndT
   EXPECT_EQ(KnownProbe(probes, "C:\\Pictures\\caf\xE9.jpg", 99, 1), nullptr) << "listed, never probed";
 }
 
+TEST(CatalogueCache, AScanKeepsTheProbesItDidNotComeAcrossInCatalogueOrder) {
+  // The last scan probed the sub-folder; this one, without it, probed b.jpg
+  // again and found a.jpg.
+  CatalogueCache last;
+  last.files = {{"C:\\P\\b.jpg", 1, 1, 10, 10, kCachedProbed | kCachedReadable | kCachedListed},
+                {"C:\\P\\Sub\\x.jpg", 2, 2, 20, 20, kCachedProbed | kCachedReadable | kCachedListed},
+                {"C:\\P\\Sub\\y.jpg", 3, 3, 0, 0, kCachedProbed},
+                {"C:\\P\\listed only.jpg", 4, 4, 0, 0, kCachedListed}};
+  CatalogueCache next;
+  next.files = {{"C:\\P\\b.jpg", 5, 5, 50, 50, kCachedProbed | kCachedReadable | kCachedListed},
+                {"C:\\P\\a.jpg", 6, 6, 60, 60, kCachedProbed | kCachedReadable | kCachedListed}};
+  KeepUnseenProbes(last, next);
+  std::vector<std::string> paths;
+  for (const CachedFile& file : next.files) paths.push_back(file.path);
+  EXPECT_EQ(paths, (std::vector<std::string>{"C:\\P\\a.jpg", "C:\\P\\b.jpg", "C:\\P\\Sub\\x.jpg",
+                                             "C:\\P\\Sub\\y.jpg"}));
+  EXPECT_EQ(next.files[1].width, 50) << "this scan's probe of b.jpg";
+  EXPECT_EQ(next.files[2].flags, kCachedProbed | kCachedReadable) << "kept, but no longer listed";
+}
+
 }  // namespace
