@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "imagelib/imagelib.h"
@@ -76,6 +77,12 @@ struct Scan {
   ImageCatalogue& out;
   ScanControl& control;
   ScanMemory* memory;
+  // A folder can be reached twice only through a link. Until the first link
+  // the folders entered are only noted (opening each to learn its identity
+  // would cost more than the scan); from then on every folder is known by
+  // its identity.
+  std::vector<std::string> beforeLinks;
+  bool linked = false;
   std::set<FolderId> entered;
   bool full = false;  // no memory for another entry
 };
@@ -104,7 +111,19 @@ bool Stopped(const Scan& scan) { return scan.control.stop != 0 || scan.full; }
 
 // True the first time a folder is reached; a folder without an identity is
 // always entered.
-bool FirstVisit(Scan& scan, const char* folder) {
+bool FirstVisit(Scan& scan, const char* folder, bool link) {
+  if (!scan.linked && !link) {
+    scan.beforeLinks.push_back(folder);
+    return true;
+  }
+  if (!scan.linked) {
+    scan.linked = true;
+    FolderId id;
+    for (const std::string& before : scan.beforeLinks) {
+      if (FolderIdOf(before.c_str(), &id)) scan.entered.insert(id);
+    }
+    scan.beforeLinks.clear();
+  }
   FolderId id;
   return !FolderIdOf(folder, &id) || scan.entered.insert(id).second;
 }
@@ -121,7 +140,7 @@ void ScanFolder(Scan& scan, const char* folder, int depth) {
       char inner[kFolderTextSize];
       if (name[0] == '.' || scan.settings.recurse != 1 || depth >= kMaxScanDepth) continue;
       const int length = std::snprintf(inner, sizeof inner, "%s\\%s", folder, name);
-      if (length < 0 || length >= static_cast<int>(sizeof inner) || !FirstVisit(scan, inner)) continue;
+      if (length < 0 || length >= static_cast<int>(sizeof inner) || !FirstVisit(scan, inner, found.link)) continue;
       ScanFolder(scan, inner, depth + 1);
       continue;
     }
@@ -213,9 +232,8 @@ bool ScanCatalogue(const SaverSettings& settings, ImageCatalogue& out, ScanContr
         memory->seen->push_back(std::move(seen));
       }
     } else {
-      Scan scan{settings, out, control, memory, {}};
-      FolderId top;
-      if (FolderIdOf(folder, &top)) scan.entered.insert(top);
+      Scan scan{settings, out, control, memory, {}, false, {}};
+      FirstVisit(scan, folder, false);
       ScanFolder(scan, folder, 0);
     }
   }

@@ -161,9 +161,7 @@ void KeepUnseenProbes(const CatalogueCache& last, CatalogueCache& next) {
 ProbeIndex IndexProbes(const CatalogueCache& cache) {
   ProbeIndex index;
   index.reserve(cache.files.size());
-  for (const CachedFile& file : cache.files) {
-    if (file.flags & kCachedProbed) index[file.path] = &file;
-  }
+  for (const CachedFile& file : cache.files) index[file.path] = &file;
   return index;
 }
 
@@ -171,5 +169,24 @@ const CachedFile* KnownProbe(const ProbeIndex& index, const char* path, uint64_t
   const auto found = index.find(path);
   if (found == index.end()) return nullptr;
   const CachedFile* file = found->second;
-  return file->size == size && file->written == written ? file : nullptr;
+  return (file->flags & kCachedProbed) && file->size == size && file->written == written ? file : nullptr;
+}
+
+bool ScanChangedNothing(const CatalogueCache& last, const ProbeIndex& index, const CatalogueCache& next) {
+  // Same number of files, each found alike: the same files (a scan lists a
+  // file once, and the index holds each path once).
+  if (next.settingsKey != last.settingsKey || next.files.size() != last.files.size() ||
+      index.size() != last.files.size()) {
+    return false;
+  }
+  for (const CachedFile& file : next.files) {
+    const auto found = index.find(file.path);
+    if (found == index.end()) return false;
+    const CachedFile& kept = *found->second;
+    if (kept.size != file.size || kept.written != file.written || kept.width != file.width ||
+        kept.height != file.height || kept.flags != file.flags) {
+      return false;
+    }
+  }
+  return true;
 }

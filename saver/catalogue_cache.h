@@ -60,10 +60,14 @@ void CachedCatalogue(const CatalogueCache& cache, ImageCatalogue& out);
 constexpr size_t kMaxCachedFiles = 1000000;
 void KeepUnseenProbes(const CatalogueCache& last, CatalogueCache& next);
 
-// The probed files of a cache by path, for the next scan; the keys are the
-// cache's own texts, so the cache must outlive its index.
+// The files of a cache by path, for the next scan; the keys are the cache's
+// own texts, so the cache must outlive its index.
 using ProbeIndex = std::unordered_map<std::string_view, const CachedFile*>;
 ProbeIndex IndexProbes(const CatalogueCache& cache);
 // The probe of `path` when the index has one for the same size and last
 // write, else null.
 const CachedFile* KnownProbe(const ProbeIndex& index, const char* path, uint64_t size, uint64_t written);
+// Whether a scan (`next`, in any order) found exactly what the cache `last`
+// (indexed by `index`) holds, for the same settings: then the file stays as
+// it is.
+bool ScanChangedNothing(const CatalogueCache& last, const ProbeIndex& index, const CatalogueCache& next);

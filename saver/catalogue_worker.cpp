@@ -69,8 +69,10 @@ void Build(CatalogueBuild* build) {
   if (!ScanCatalogue(settings, build->built, build->control, &memory)) return;
   // Written before the owner hears of the catalogue: the next scan it asks
   // for reads this one's probes.
-  KeepUnseenProbes(last, next);
-  SaveCatalogueCache(next);
+  if (!ScanChangedNothing(last, known, next)) {
+    KeepUnseenProbes(last, next);
+    SaveCatalogueCache(next);
+  }
   Announce(build, kCatalogueComplete);
 }
 

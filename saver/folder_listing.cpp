@@ -19,6 +19,7 @@ bool AnsiNameOf(const WIN32_FIND_DATAW& data, char (&name)[MAX_PATH]) {
 template <typename FindData>
 void Describe(const FindData& data, FolderEntry& entry) {
   entry.directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  entry.link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   entry.size = static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
   entry.written = static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32 | data.ftLastWriteTime.dwLowDateTime;
 }
@@ -26,6 +27,13 @@ void Describe(const FindData& data, FolderEntry& entry) {
 }  // namespace
 
 bool ExactAnsiName(const wchar_t* name, char (&out)[MAX_PATH]) {
+  // Every ANSI code page holds ASCII as it is: most names need no converter.
+  size_t i = 0;
+  for (; name[i] && name[i] < 0x80 && i < MAX_PATH - 1; ++i) out[i] = static_cast<char>(name[i]);
+  if (!name[i]) {
+    out[i] = '\0';
+    return true;
+  }
   BOOL usedDefault = FALSE;
   const int length =
       WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name, -1, out, sizeof out, nullptr, &usedDefault);

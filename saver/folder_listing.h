@@ -24,6 +24,7 @@ struct FolderListing {
 struct FolderEntry {
   char name[MAX_PATH];
   bool directory;
+  bool link;          // a symbolic link, junction or other reparse point
   uint64_t size;      // bytes
   uint64_t written;   // last write time, 100 ns units since 1601
 };

@@ -138,7 +138,7 @@ TEST(CatalogueCache, TheCatalogueHoldsTheListedFilesSortedAndProbesMatchSizeAndT
   ClearEntries(catalogue);
 
   const ProbeIndex probes = IndexProbes(cache);
-  EXPECT_EQ(probes.size(), 3u);
+  EXPECT_EQ(probes.size(), 4u);
   const CachedFile* known = KnownProbe(probes, "C:\\Pictures\\small.bmp", 54, 7);
   ASSERT_NE(known, nullptr);
   EXPECT_EQ(known->height, -10);
@@ -165,6 +165,25 @@ TEST(CatalogueCache, AScanKeepsTheProbesItDidNotComeAcrossInCatalogueOrder) {
                                              "C:\\P\\Sub\\y.jpg"}));
   EXPECT_EQ(next.files[1].width, 50) << "this scan's probe of b.jpg";
   EXPECT_EQ(next.files[2].flags, kCachedProbed | kCachedReadable) << "kept, but no longer listed";
+
+  // A scan that finds what the cache holds, in its own order, changed
+  // nothing; a file written since, one more or one less, and other settings
+  // did.
+  const ProbeIndex index = IndexProbes(next);
+  CatalogueCache again = next;
+  std::swap(again.files[0], again.files[3]);
+  EXPECT_TRUE(ScanChangedNothing(next, index, again));
+  again.files[1].written += 1;
+  EXPECT_FALSE(ScanChangedNothing(next, index, again));
+  again = next;
+  again.files.pop_back();
+  EXPECT_FALSE(ScanChangedNothing(next, index, again));
+  again = next;
+  again.files.push_back({"C:\\P\\new.jpg", 7, 7, 70, 70, kCachedProbed | kCachedReadable | kCachedListed});
+  EXPECT_FALSE(ScanChangedNothing(next, index, again));
+  again = next;
+  again.settingsKey = "other";
+  EXPECT_FALSE(ScanChangedNothing(next, index, again));
 }
 
 }  // namespace

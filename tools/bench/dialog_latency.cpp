@@ -30,21 +30,26 @@ bool Counted(HWND dialog) {
 }
 
 // Waits for the count to be complete, sending the dialog an empty message
-// every 5 ms; prints the time taken and the longest answer.
+// every 5 ms; prints the time taken and the longest answer, with when it
+// came.
 void Follow(HWND dialog, const char* what) {
   const double start = NowMs();
-  double longest = 0;
+  double longest = 0, when = 0;
   do {
     const double before = NowMs();
     DWORD_PTR ignored;
     SendMessageTimeoutA(dialog, WM_NULL, 0, 0, SMTO_NORMAL, kTimeoutMs, &ignored);
     const double answer = NowMs() - before;
-    if (answer > longest) longest = answer;
+    if (answer > longest) {
+      longest = answer;
+      when = before - start;
+    }
     Sleep(5);
   } while (!Counted(dialog) && NowMs() - start < 600000);
   char count[32] = {};
   GetDlgItemTextA(dialog, IDC_FOUND, count, sizeof count);
-  std::printf("%-30s %9.0f ms to count %s, longest answer %6.1f ms\n", what, NowMs() - start, count, longest);
+  std::printf("%-30s %9.0f ms to count %s, longest answer %6.1f ms (at %.0f ms)\n", what, NowMs() - start, count,
+              longest, when);
 }
 
 }  // namespace
@@ -63,6 +68,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dialog_latency: no window titled \"%s\"\n", argv[1]);
     return 1;
   }
+  // The first answer comes once the dialog has set itself up.
+  DWORD_PTR ignored;
+  SendMessageTimeoutA(dialog, WM_NULL, 0, 0, SMTO_NORMAL, kTimeoutMs, &ignored);
   Follow(dialog, "the first count");
   PostMessageA(GetDlgItem(dialog, IDC_RECURSE), BM_CLICK, 0, 0);
   Sleep(50);
