@@ -2,6 +2,7 @@
 
 #include "effects/reveal_slide.h"
 #include "saver/catalogue.h"
+#include "saver/clock.h"
 #include "saver/current_path.h"
 #include "saver/message_pump.h"
 #include "saver/prefetch.h"
@@ -54,11 +55,24 @@ void ShowSlide(const PreparedSlide& slide) {
   if (slide.bitmap) DeleteObject(slide.bitmap);
 }
 
-// Picks the next picture and hands it to the worker.
-void PrefetchNext() {
+// Picks the next picture and hands it to the worker. A reveal or a tick
+// starts a new run of picks, with its own budget for files that fail.
+void PrefetchNext(bool newRun) {
   if (Interrupted()) return;
+  if (newRun) Show.retriesSince = NowMs();
   Pick();
   StartPrefetch(CurrentPath, ScreenTarget());
+}
+
+// Files that fail are followed by the next pick at once for a quarter of the
+// delay at most (and at most kMaxRetryMs), then the next tick goes on: a
+// folder of thousands of bad files costs no more than its share of a
+// processor, as without prefetch.
+constexpr double kMaxRetryMs = 250;
+
+bool MayRetryAtOnce() {
+  const double budget = Settings.speed / 4.0 < kMaxRetryMs ? Settings.speed / 4.0 : kMaxRetryMs;
+  return Show.failedInARow < Catalogue.count && NowMs() - Show.retriesSince < budget;
 }
 
 // Reveals the prepared slide and starts preparing the one after it.
@@ -71,7 +85,7 @@ void RevealPrepared() {
   ReleaseSlideImage(image);
   ShowSlide(slide);
   Show.changing = false;
-  PrefetchNext();
+  PrefetchNext(true);
 }
 
 // A change with "prefetch": the slide prepared since the last reveal, or
@@ -82,7 +96,7 @@ bool AdvanceToPrefetched() {
     return true;
   }
   Show.revealWhenReady = true;
-  if (!PrefetchBusy()) PrefetchNext();
+  if (!PrefetchBusy()) PrefetchNext(true);
   return false;
 }
 
@@ -113,15 +127,17 @@ void PrefetchDone() {
     return;
   }
   // A file that failed costs no delay: the next pick follows at once, until
-  // a whole catalogue's worth has failed in a row; then the next tick goes on.
-  if (++Show.failedInARow < Catalogue.count) {
-    PrefetchNext();
-  } else {
-    Show.failedInARow = 0;
-    if (Show.revealWhenReady) {
-      Show.revealWhenReady = false;
-      ArmSlideTimer();
-    }
+  // the run's budget is spent or a whole catalogue's worth has failed in a
+  // row; then the next tick goes on.
+  ++Show.failedInARow;
+  if (MayRetryAtOnce()) {
+    PrefetchNext(false);
+    return;
+  }
+  if (Show.failedInARow >= Catalogue.count) Show.failedInARow = 0;
+  if (Show.revealWhenReady) {
+    Show.revealWhenReady = false;
+    ArmSlideTimer();
   }
 }
 

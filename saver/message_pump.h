@@ -13,7 +13,9 @@ bool QuitSeen();
 // stays queued; 0 when the queue was empty or one message was dispatched.
 int32_t PumpMessage();
 
-// The effects' pause between their drawing steps.
+// The effects' pause between their drawing steps. It ends early once input
+// (a key or the mouse) or a close waits, so that the effect's next message
+// check finds it at once; anything else waits for the pause to end.
 void EffectPause(int32_t ms);
 
 // For the image library's progress reports: the same pump with the opposite

@@ -59,10 +59,12 @@ struct ShowState {
   HPALETTE nextPalette = nullptr;   // the palette of the slide being changed to
   // With "prefetch": the slide the worker prepared and that waits for its
   // change (empty while none is ready), whether a change waits for the
-  // worker, and how many picks have failed in a row since the last success.
+  // worker, how many picks have failed in a row since the last success, and
+  // when the present run of picks began (NowMs).
   SlideImage prepared = {};
   bool revealWhenReady = false;
   int32_t failedInARow = 0;
+  double retriesSince = 0;
   CatalogueBuild* catalogueBuild = nullptr;  // the build under way, null once taken
   AnimationState animation;
   HBITMAP frames[kAnimationElements] = {};

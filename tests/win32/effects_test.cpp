@@ -263,4 +263,54 @@ TEST_F(EngineTest, AWipeLeavesBlackExactlyWhereItsPatternReaches) {
   }
 }
 
+// Posts `message` to this thread after `afterMs`, from another thread.
+struct DelayedPost {
+  DWORD thread;
+  UINT message;
+  DWORD afterMs;
+};
+
+DWORD WINAPI PostLater(void* parameter) {
+  const auto* post = static_cast<const DelayedPost*>(parameter);
+  Sleep(post->afterMs);
+  PostThreadMessageA(post->thread, post->message, 0, 0);
+  return 0;
+}
+
+TEST(EffectPauses, InputOrACloseEndsAPauseAndNothingElseDoes) {
+  struct Case {
+    const char* what;
+    UINT message;  // 0: none
+    bool ends;
+  };
+  const Case cases[] = {
+      {"nothing", 0, false},        {"a message of the program's own", WM_APP, false},
+      {"a timer's message", WM_TIMER, false}, {"a key", WM_KEYDOWN, true},
+      {"a click", WM_LBUTTONDOWN, true},      {"a pointer move", WM_MOUSEMOVE, true},
+      {"a close", WM_CLOSE, true},            {"the quit", WM_QUIT, true},
+  };
+  for (const Case& c : cases) {
+    DelayedPost post = {GetCurrentThreadId(), c.message, 50};
+    HANDLE poster = c.message ? CreateThread(nullptr, 0, PostLater, &post, 0, nullptr) : nullptr;
+    LARGE_INTEGER start, end, frequency;
+    QueryPerformanceCounter(&start);
+    EffectPause(600);
+    QueryPerformanceCounter(&end);
+    QueryPerformanceFrequency(&frequency);
+    const double ms = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+    if (c.ends) {
+      EXPECT_LT(ms, 400) << c.what;
+    } else {
+      EXPECT_GE(ms, 590) << c.what;
+    }
+    if (poster) {
+      WaitForSingleObject(poster, INFINITE);
+      CloseHandle(poster);
+    }
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+}
+
 }  // namespace

@@ -28,6 +28,7 @@
 #include "saver/animation_win.h"
 #include "saver/cache_file.h"
 #include "saver/catalogue.h"
+#include "saver/clock.h"
 #include "saver/current_path.h"
 #include "saver/message_pump.h"
 #include "saver/prefetch.h"
@@ -276,6 +277,30 @@ TEST_F(SlideShowTest, AFolderWhoseFilesAllFailStaysBlackWhileTheTimerGoesOn) {
     for (COLORREF p : ReadWindowPixels(window_, 0, 0, Width(), Height())) ASSERT_EQ(p, RGB(0, 0, 0));
     CloseSaver();
   }
+}
+
+TEST_F(SlideShowTest, WithPrefetchFilesThatFailAreFollowedAtOnceOnlyForAQuarterOfTheDelay) {
+  // A catalogue far larger than a quarter of the delay can try: after each
+  // tick the failures follow one another at once for 25 ms at most, then the
+  // show waits for the next tick.
+  for (int i = 0; i < 1000; ++i) Garbage(("broken" + std::to_string(i) + ".jpg").c_str());
+  WriteSettings({{"speed", "100"}, {"prefetch", "1"}});
+  StartFullScreen();
+  int ticks = 0;
+  double lastTick = 0, longestRun = 0;
+  ASSERT_TRUE(Run([&] { return ticks == 12; }, 30000, [&](MSG& message, const std::function<void()>& dispatch) {
+    const bool tick = IsSlideTick(message);
+    const bool done = message.message == kPrefetchDone;
+    dispatch();
+    if (tick) {
+      ++ticks;
+      lastTick = NowMs();
+    } else if (done && ticks > 1) {
+      longestRun = std::max(longestRun, NowMs() - lastTick);
+    }
+  }));
+  EXPECT_LT(longestRun, 100) << "failures followed at once for " << longestRun << " ms after a tick";
+  EXPECT_EQ(Show.SlideRevealed, 0);
 }
 
 TEST_F(SlideShowTest, InteractiveInputDuringAChangeIsConsumedAndLaterInputAdvances) {

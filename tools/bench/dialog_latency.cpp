@@ -15,7 +15,7 @@
 #include <cstring>
 
 #include "resources/resource.h"
-#include "tools/bench/clock.h"
+#include "saver/clock.h"
 
 namespace {
 

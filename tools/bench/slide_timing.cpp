@@ -27,7 +27,7 @@
 #include "saver/fit_to_target.h"
 #include "saver/message_pump.h"
 #include "saver/prepare_slide.h"
-#include "tools/bench/clock.h"
+#include "saver/clock.h"
 
 namespace {
 

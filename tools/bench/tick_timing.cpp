@@ -18,7 +18,7 @@
 
 #include "saver/prefetch.h"
 #include "saver/show_state.h"
-#include "tools/bench/clock.h"
+#include "saver/clock.h"
 #include "tools/bench/saver_in_process.h"
 
 int main(int argc, char** argv) {

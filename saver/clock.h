@@ -1,4 +1,5 @@
-// The benchmarks' clock: milliseconds from the performance counter.
+// Milliseconds from the performance counter: the saver's pauses and budgets,
+// and the benchmarks' clock.
 #pragma once
 #include <windows.h>
 
