@@ -15,5 +15,10 @@ LRESULT WINAPI DefaultSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM
 // True when the saver window was made inside a preview parent.
 bool SaverInPreview();
 
+// Supplied by the saver: whether one of its worker threads still runs (one
+// held up by a file that does not answer). The host then ends the process
+// without its exit handlers, which could wait for ever on what it holds.
+bool SaverWorkersRunning();
+
 // Resource number of the configuration dialog template.
 constexpr int kConfigureDialogId = 2003;

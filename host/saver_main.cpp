@@ -64,5 +64,8 @@ void ClearScreenSaverRunning() {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   gHost.instance = instance;
-  ExitProcess(static_cast<UINT>(RunGuarded(SaverMain, SkipProgramName(GetCommandLineA()), -1, ClearScreenSaverRunning)));
+  const auto code =
+      static_cast<UINT>(RunGuarded(SaverMain, SkipProgramName(GetCommandLineA()), -1, ClearScreenSaverRunning));
+  if (SaverWorkersRunning()) TerminateProcess(GetCurrentProcess(), code);
+  ExitProcess(code);
 }

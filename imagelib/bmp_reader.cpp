@@ -302,6 +302,7 @@ Decoded ReadBmp(ImgFile file, int32_t* width, int32_t* height, const ImgOperatio
 
 uint8_t* ImgReadBmp(ImgFile file, int32_t* width, int32_t* height) {
   ImgOperation operation;
+  if (!operation.Ready()) return nullptr;
   Decoded decoded = ReadBmp(file, width, height, operation);
   ImgSetLastError(decoded.error);
   return decoded.pixels;

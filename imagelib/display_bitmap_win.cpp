@@ -47,6 +47,7 @@ Outcome CreateFromPacked(const uint8_t* packed, HPALETTE palette, HDC context) {
 
 HBITMAP ImgCreateDisplayBitmap(const uint8_t* source, uint32_t width, uint32_t height, HPALETTE palette, HDC context) {
   ImgOperation operation;
+  if (!operation.Ready()) return nullptr;
   const Packed packed = Pack(source, width, height);
   const Outcome outcome = packed.block ? CreateFromPacked(packed.block, palette, context) : Outcome{nullptr, packed.error};
   PlatformFree(packed.block);
@@ -56,6 +57,7 @@ HBITMAP ImgCreateDisplayBitmap(const uint8_t* source, uint32_t width, uint32_t h
 
 uint8_t* ImgPackDisplayBitmap(const uint8_t* source, uint32_t width, uint32_t height) {
   ImgOperation operation;
+  if (!operation.Ready()) return nullptr;
   const Packed packed = Pack(source, width, height);
   ImgSetLastError(packed.error);
   return packed.block;
@@ -63,6 +65,7 @@ uint8_t* ImgPackDisplayBitmap(const uint8_t* source, uint32_t width, uint32_t he
 
 HBITMAP ImgCreatePackedDisplayBitmap(const uint8_t* packed, HPALETTE palette, HDC context) {
   ImgOperation operation;
+  if (!operation.Ready()) return nullptr;
   const Outcome outcome = CreateFromPacked(packed, palette, context);
   ImgSetLastError(outcome.error);
   return outcome.bitmap;

@@ -9,7 +9,9 @@
 //
 // Every decoding, probing, resampling, quantizing and bitmap-building call
 // sets the calling thread's last error at its end, 0 included; callers test
-// ImgGetLastError after each call.
+// ImgGetLastError after each call. Nothing is ever thrown: a thread for which
+// the library cannot keep a state (no thread-local slot, no memory) has every
+// operation fail, and its last error reads 1.
 #pragma once
 #include <cstdint>
 
@@ -31,13 +33,6 @@ using ImgProgressCallback = int32_t (*)(int32_t done, int32_t total);
 
 struct ImgFileRecord;
 using ImgFile = ImgFileRecord*;
-
-// Thrown when the library's thread-local slot cannot be allocated or set;
-// code is the platform's error code at that moment.
-class TlsException {
- public:
-  uint32_t code;
-};
 
 void ImgSetProgressCallback(ImgProgressCallback callback);
 int32_t ImgGetLastError();

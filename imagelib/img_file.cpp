@@ -1,9 +1,13 @@
 #include "imagelib/img_file.h"
 
+#include <atomic>
+
 #include "imagelib/platform.h"
 #include "imagelib/thread_state.h"
 
 namespace {
+
+std::atomic<void (*)()> gOpenHook{nullptr};
 
 int64_t Tell(std::FILE* stream) {
 #ifdef _WIN32
@@ -14,6 +18,8 @@ int64_t Tell(std::FILE* stream) {
 }
 
 }  // namespace
+
+void PlatformSetOpenHook(void (*hook)()) { gOpenHook = hook; }
 
 ImgFile ImgAdoptStream(std::FILE* stream) {
   auto* file = static_cast<ImgFile>(PlatformAllocZeroed(sizeof(ImgFileRecord)));
@@ -27,6 +33,7 @@ ImgFile ImgOpenFile(const char* path) {
     ImgSetLastError(kImgErrNoMemory);
     return nullptr;
   }
+  if (void (*hook)() = gOpenHook.load()) hook();
   if (path && *path) file->stream = std::fopen(path, "rb");
   // A name like "aux.bmp" or "com1.jpg" opens a device, whose reads can block
   // for ever: only files on a disk are read.
@@ -67,6 +74,7 @@ bool FileSeek(ImgFile file, int64_t offset, int origin) {
 
 int32_t RunProbe(ImgFile file, int32_t* width, int32_t* height, int32_t* bitsPerPixel, ProbeBody body) {
   ImgOperation operation;
+  if (!operation.Ready()) return 0;
   int32_t error = kImgErrArgument;
   if (file && width && height) {
     *width = 0;

@@ -345,6 +345,7 @@ int32_t ProbeJpeg(ProbeContext* probe, ImgFile file, int32_t* width, int32_t* he
 
 uint8_t* ImgReadJpeg(ImgFile file, int32_t* width, int32_t* height) {
   ImgOperation operation;
+  if (!operation.Ready()) return nullptr;
   Decoded decoded = ReadJpeg(file, width, height, false, nullptr, nullptr, operation);
   ImgSetLastError(decoded.error);
   return decoded.pixels;
@@ -352,6 +353,7 @@ uint8_t* ImgReadJpeg(ImgFile file, int32_t* width, int32_t* height) {
 
 uint8_t* ImgReadJpegUpright(ImgFile file, int32_t* width, int32_t* height) {
   ImgOperation operation;
+  if (!operation.Ready()) return nullptr;
   Decoded decoded = ReadJpeg(file, width, height, true, nullptr, nullptr, operation);
   ImgSetLastError(decoded.error);
   return decoded.pixels;
@@ -360,6 +362,7 @@ uint8_t* ImgReadJpegUpright(ImgFile file, int32_t* width, int32_t* height) {
 uint8_t* ImgReadJpegScaled(ImgFile file, int32_t upright, ImgJpegScaleChooser chooser, void* context, int32_t* width,
                            int32_t* height) {
   ImgOperation operation;
+  if (!operation.Ready()) return nullptr;
   Decoded decoded = ReadJpeg(file, width, height, upright != 0, chooser, context, operation);
   ImgSetLastError(decoded.error);
   return decoded.pixels;

@@ -26,6 +26,10 @@ void PlatformFreeBlock(void* block);
 // freed. Both count every thread's allocations.
 void PlatformFailAllocationAfter(int64_t count);
 int64_t PlatformLiveBlocks();
+// Test support: a function ImgOpenFile calls before it opens a file (null:
+// none), to hold a thread in that step as a share that does not answer
+// would.
+void PlatformSetOpenHook(void (*hook)());
 
 // The thread-local slot; the Alloc and Set calls report failure with false.
 bool PlatformSlotAlloc();

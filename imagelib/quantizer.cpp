@@ -256,6 +256,7 @@ int32_t Quantize(const uint8_t* source, uint32_t width, uint32_t height, uint8_t
 int32_t QuantizeWithCount(const uint8_t* source, uint32_t width, uint32_t height, uint8_t* indexes,
                           int32_t colourCount, uint8_t* palette, int32_t* produced) {
   ImgOperation operation;
+  if (!operation.Ready()) return 0;
   const int32_t outcome = Quantize(source, width, height, indexes, colourCount, palette, produced, operation);
   // Without working memory the call fails with no code of its own.
   ImgSetLastError(outcome < 0 ? kImgOk : outcome);

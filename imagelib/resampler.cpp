@@ -156,6 +156,7 @@ int32_t Resample(const uint8_t* source, uint32_t sw, uint32_t sh, uint8_t* dest,
 int32_t ImgResample(const uint8_t* source, uint32_t sourceWidth, uint32_t sourceHeight, uint8_t* dest,
                     uint32_t destWidth, uint32_t destHeight) {
   ImgOperation operation;
+  if (!operation.Ready()) return 0;
   const int32_t outcome = Resample(source, sourceWidth, sourceHeight, dest, destWidth, destHeight, operation);
   // Without working memory the call fails with no code of its own.
   ImgSetLastError(outcome < 0 ? kImgOk : outcome);

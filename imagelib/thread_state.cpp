@@ -14,9 +14,10 @@ struct RegistryNode {
 };
 
 RegistryNode* gRegistry = nullptr;
+bool gHaveSlot = false;
 
 void ReleaseAll() {
-  PlatformSlotFree();
+  if (gHaveSlot) PlatformSlotFree();
   PlatformLock();
   while (gRegistry) {
     RegistryNode* node = gRegistry;
@@ -30,7 +31,7 @@ void ReleaseAll() {
 
 struct LibraryStartup {
   LibraryStartup() {
-    if (!PlatformSlotAlloc()) throw TlsException{PlatformLastError()};
+    gHaveSlot = PlatformSlotAlloc();
     PlatformLockInit();
     std::atexit(ReleaseAll);
   }
@@ -40,24 +41,36 @@ LibraryStartup gStartup;
 
 }  // namespace
 
-ImgThreadState& CurrentState() {
+ImgThreadState* CurrentState() {
+  if (!gHaveSlot) return nullptr;
   auto* state = static_cast<ImgThreadState*>(PlatformSlotGet());
-  if (state) return *state;
-  state = new ImgThreadState;
-  if (!PlatformSlotSet(state)) {
-    uint32_t code = PlatformLastError();
+  if (state) return state;
+  state = new (std::nothrow) ImgThreadState;
+  auto* node = new (std::nothrow) RegistryNode{state, nullptr};
+  if (!state || !node || !PlatformSlotSet(state)) {
     delete state;
-    throw TlsException{code};
+    delete node;
+    return nullptr;
   }
   PlatformLock();
-  gRegistry = new RegistryNode{state, gRegistry};
+  node->next = gRegistry;
+  gRegistry = node;
   PlatformUnlock();
-  return *state;
+  return state;
 }
 
-void ImgSetProgressCallback(ImgProgressCallback callback) { CurrentState().callback = callback; }
-int32_t ImgGetLastError() { return CurrentState().lastError; }
-void ImgSetLastError(int32_t code) { CurrentState().lastError = code; }
+void ImgSetProgressCallback(ImgProgressCallback callback) {
+  if (ImgThreadState* state = CurrentState()) state->callback = callback;
+}
+
+int32_t ImgGetLastError() {
+  const ImgThreadState* state = CurrentState();
+  return state ? state->lastError : kImgErrNoMemory;
+}
+
+void ImgSetLastError(int32_t code) {
+  if (ImgThreadState* state = CurrentState()) state->lastError = code;
+}
 void* ImgAllocBuffer(uint64_t bytes) { return PlatformAllocZeroed(bytes); }
 
 void ImgFreeBuffer(void* buffer) { PlatformFree(buffer); }

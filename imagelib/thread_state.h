@@ -11,25 +11,35 @@ struct ImgThreadState {
   int32_t lastError = 0;
 };
 
-// The calling thread's state, created on first use; throws TlsException
-// when the thread-local slot cannot be set.
-ImgThreadState& CurrentState();
+// The calling thread's state, created on first use; null when the
+// thread-local slot cannot be had or set, or there is no memory for the
+// state. Such a thread's operations fail at once, and its last error reads
+// as kImgErrNoMemory: nothing is thrown through the flat interface.
+ImgThreadState* CurrentState();
 
 // One library operation, public or internal, for as long as it lives: it
 // counts in the thread's nesting depth, and only the outermost operation
 // reports progress.
 class ImgOperation {
  public:
-  ImgOperation() : state_(CurrentState()) { ++state_.depth; }
-  ~ImgOperation() { --state_.depth; }
+  ImgOperation() : state_(CurrentState()) {
+    if (state_) ++state_->depth;
+  }
+  ~ImgOperation() {
+    if (state_) --state_->depth;
+  }
   ImgOperation(const ImgOperation&) = delete;
   ImgOperation& operator=(const ImgOperation&) = delete;
 
+  // False on a thread without a state: the operation does nothing and
+  // returns its failure.
+  bool Ready() const { return state_ != nullptr; }
+
   // False when the installed callback asks to stop.
   bool Continue(int32_t done, int32_t total) const {
-    return state_.depth != 1 || !state_.callback || state_.callback(done, total) != 0;
+    return !state_ || state_->depth != 1 || !state_->callback || state_->callback(done, total) != 0;
   }
 
  private:
-  ImgThreadState& state_;
+  ImgThreadState* state_;
 };

@@ -1,12 +1,11 @@
 #include "saver/catalogue_worker.h"
 
-#include <process.h>
-
 #include <new>
 
 #include "imagelib/imagelib.h"
 #include "saver/cache_file.h"
 #include "saver/catalogue_build.h"
+#include "saver/worker_threads.h"
 
 struct CatalogueBuild {
   // The owner's and the worker's: the last to let go frees the build.
@@ -41,9 +40,8 @@ void Announce(CatalogueBuild* build, LPARAM stage) {
   PostMessageA(build->window, build->message, build->number, stage);
 }
 
-// No image library on this thread (the probes cannot run), or no memory for
-// the cache's tables: the owner is told of an empty catalogue rather than
-// left waiting.
+// No memory for the cache's tables: the owner is told of an empty catalogue
+// rather than left waiting.
 void AnnounceNothing(CatalogueBuild* build) {
   ClearEntries(build->built);
   PostMessageA(build->window, build->message, build->number, kCatalogueComplete);
@@ -80,8 +78,6 @@ unsigned __stdcall Worker(void* parameter) {
   auto* build = static_cast<CatalogueBuild*>(parameter);
   try {
     Build(build);
-  } catch (const TlsException&) {
-    AnnounceNothing(build);
   } catch (const std::bad_alloc&) {
     AnnounceNothing(build);
   }
@@ -99,8 +95,8 @@ CatalogueBuild* StartCatalogueBuild(const SaverSettings& settings, HWND window, 
   build->window = window;
   build->message = message;
   build->announceCached = announceCached;
-  build->thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, Worker, build, 0, nullptr));
-  if (!build->thread) {
+  if (!StartWorkerThread(Worker, build, &build->thread)) {
+    build->thread = nullptr;
     Build(build);
     InterlockedDecrement(&build->references);  // the worker's share
   }

@@ -13,3 +13,5 @@ extern "C" BOOL WINAPI RegisterSaverClasses(HINSTANCE) {
   *static_cast<volatile int*>(nullptr) = 1;
   return TRUE;
 }
+
+bool SaverWorkersRunning() { return false; }

@@ -35,6 +35,7 @@
 #include "saver/prepare_slide.h"
 #include "saver/settings.h"
 #include "saver/show_state.h"
+#include "saver/worker_threads.h"
 #include "tests/unit/jpeg_fixture.h"
 #include "tests/win32/gdi_accounting.h"
 #include "tests/win32/test_pictures.h"
@@ -877,6 +878,52 @@ TEST_F(SlideShowTest, ClosingWhileTheWorkerPreparesEndsPromptlyAndLeavesNothing)
   const DWORD took = GetTickCount() - start;
   EXPECT_LT(took, 200u) << "the close waited for the worker";
   CloseSaver();
+  EXPECT_EQ(PlatformLiveBlocks(), blocks) << "blocks never freed";
+  EXPECT_EQ(GdiAccounting().live, before.live) << LiveGdiObjects();
+  EXPECT_EQ(GdiAccounting().strange, before.strange);
+}
+
+// The worker held in a step without progress reports, as on a share that does
+// not answer: the second file opened waits at a gate (at most 10 s).
+HANDLE gGate = nullptr;
+HANDLE gAtTheGate = nullptr;
+LONG gOpens = 0;
+
+void WaitAtTheGate() {
+  if (InterlockedIncrement(&gOpens) < 2) return;
+  SetEvent(gAtTheGate);
+  WaitForSingleObject(gGate, 10000);
+}
+
+TEST_F(SlideShowTest, ClosingWhileTheWorkerIsHeldOnAFileEndsAtOnceAndTheWorkerCleansUpAfterwards) {
+  ASSERT_TRUE(InstallGdiAccounting());
+  Picture("a.bmp", 200, 150);
+  Picture("b.bmp", 200, 150);
+  WriteSettings({{"speed", "600000"}, {"prefetch", "1"}});
+  const int64_t blocks = PlatformLiveBlocks();
+  const GdiAccount before = GdiAccounting();
+  gGate = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  gAtTheGate = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  gOpens = 0;
+  PlatformSetOpenHook(WaitAtTheGate);
+  StartFullScreen();
+  // The first slide is revealed; the worker then opens the second and waits.
+  ASSERT_TRUE(Run([&] { return Show.SlideRevealed == 1 && !Show.changing; }, 20000));
+  ASSERT_EQ(WaitForSingleObject(gAtTheGate, 10000), WAIT_OBJECT_0);
+  const DWORD start = GetTickCount();
+  DestroyWindow(window_);
+  const DWORD took = GetTickCount() - start;
+  EXPECT_LT(took, 1000u) << "the close waited for the worker";
+  EXPECT_TRUE(SaverWorkersRunning()) << "the worker was let go while it waits";
+  CloseSaver();
+  // Once the file answers, the worker sees the show has ended and frees all.
+  SetEvent(gGate);
+  const DWORD released = GetTickCount();
+  while (SaverWorkersRunning() && GetTickCount() - released < 10000) Sleep(10);
+  EXPECT_FALSE(SaverWorkersRunning());
+  PlatformSetOpenHook(nullptr);
+  CloseHandle(gGate);
+  CloseHandle(gAtTheGate);
   EXPECT_EQ(PlatformLiveBlocks(), blocks) << "blocks never freed";
   EXPECT_EQ(GdiAccounting().live, before.live) << LiveGdiObjects();
   EXPECT_EQ(GdiAccounting().strange, before.strange);
