@@ -26,6 +26,9 @@ void PlatformFreeBlock(void* block);
 // freed. Both count every thread's allocations.
 void PlatformFailAllocationAfter(int64_t count);
 int64_t PlatformLiveBlocks();
+// Test support: while `fail` holds, setting the thread-local slot fails, as
+// when the system has no room for it.
+void PlatformFailSlotSets(bool fail);
 // Test support: a function ImgOpenFile calls before it opens a file (null:
 // none), to hold a thread in that step as a share that does not answer
 // would.

@@ -1,6 +1,7 @@
 #include <pthread.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 
@@ -10,7 +11,10 @@ namespace {
 pthread_key_t gSlot;
 pthread_mutex_t gLock;
 thread_local uint32_t gLastError = 0;
+std::atomic<bool> gFailSlotSets{false};
 }  // namespace
+
+void PlatformFailSlotSets(bool fail) { gFailSlotSets = fail; }
 
 void* PlatformAllocBlock(size_t bytes) { return std::calloc(bytes == 0 ? 1 : bytes, 1); }
 
@@ -26,6 +30,7 @@ void PlatformSlotFree() { pthread_key_delete(gSlot); }
 void* PlatformSlotGet() { return pthread_getspecific(gSlot); }
 
 bool PlatformSlotSet(void* value) {
+  if (gFailSlotSets) return false;
   int error = pthread_setspecific(gSlot, value);
   gLastError = static_cast<uint32_t>(error);
   return error == 0;

@@ -7,6 +7,7 @@
 namespace {
 DWORD gSlot = TLS_OUT_OF_INDEXES;
 CRITICAL_SECTION gLock;
+volatile bool gFailSlotSets = false;
 }  // namespace
 
 void* PlatformAllocBlock(size_t bytes) { return GlobalAlloc(GPTR, bytes); }
@@ -20,7 +21,8 @@ bool PlatformSlotAlloc() {
 
 void PlatformSlotFree() { TlsFree(gSlot); }
 void* PlatformSlotGet() { return TlsGetValue(gSlot); }
-bool PlatformSlotSet(void* value) { return TlsSetValue(gSlot, value) != 0; }
+bool PlatformSlotSet(void* value) { return !gFailSlotSets && TlsSetValue(gSlot, value) != 0; }
+void PlatformFailSlotSets(bool fail) { gFailSlotSets = fail; }
 uint32_t PlatformLastError() { return GetLastError(); }
 
 void PlatformLockInit() { InitializeCriticalSection(&gLock); }

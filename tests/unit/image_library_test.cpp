@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "imagelib/imagelib.h"
+#include "imagelib/platform.h"
 #include "tests/unit/bmp_fixture.h"
 #include "tests/unit/other_thread.h"
 
@@ -128,6 +129,37 @@ TEST(LibraryState, OnlyFilesOnADiskAreOpened) {
     EXPECT_EQ(ImgOpenFile(device), nullptr) << device;
     EXPECT_EQ(ImgGetLastError(), 2) << device;
   }
+}
+
+TEST(LibraryState, AThreadWithoutItsStateFailsEveryCallAndNothingIsThrown) {
+  const TempFile bmp(SmallBmp());
+  const Bytes pixels(3 * 4 * 4, 90);
+  PlatformFailSlotSets(true);
+  RunOnOtherThread([&] {
+    ImgSetProgressCallback(nullptr);
+    ImgSetLastError(kImgOk);
+    EXPECT_EQ(ImgGetLastError(), kImgErrNoMemory);
+    ImgFile file = ImgOpenFile(bmp.path());
+    int32_t w = 0, h = 0, bits = 0;
+    EXPECT_EQ(ImgGetBmpInfo(file, &w, &h, &bits), 0);
+    EXPECT_EQ(ImgReadBmp(file, &w, &h), nullptr);
+    EXPECT_EQ(ImgGetJpegInfo(file, &w, &h, &bits), 0);
+    EXPECT_EQ(ImgReadJpeg(file, &w, &h), nullptr);
+    EXPECT_EQ(ImgReadJpegUpright(file, &w, &h), nullptr);
+    ImgCloseFile(file);
+    uint8_t out[3 * 2 * 2];
+    EXPECT_EQ(ImgResample(pixels.data(), 4, 4, out, 2, 2), 0);
+    uint8_t indexes[16], palette[4 * 236];
+    EXPECT_EQ(ImgQuantize(pixels.data(), 4, 4, indexes, 236, palette), 0);
+    EXPECT_EQ(ImgGetLastError(), kImgErrNoMemory);
+  });
+  PlatformFailSlotSets(false);
+  // Another thread, with its state, is not touched.
+  RunOnOtherThread([&] {
+    int32_t w, h;
+    ImgFreeBuffer(Decode(bmp, &w, &h));
+    EXPECT_EQ(ImgGetLastError(), kImgOk);
+  });
 }
 
 TEST_F(ProgressTest, CallbacksBelongToTheirThread) {
