@@ -108,7 +108,9 @@ void PreviewEffect() {
   RECT outer;
   GetWindowRect(Effects.preview, &outer);
   const int32_t w = outer.right - outer.left, h = outer.bottom - outer.top;
-  SetCurrentDirectoryA(Options.settings.dir);
+  // A list file's relative paths lead from the folder of the catalogue's
+  // count, the working directory since then (never the folder as the edit
+  // holds it now, nor a wait on a share from this thread).
   if (Catalogue.count > 0) {
     PickSequential();
     SetDlgItemTextA(Effects.dialog, IDC_PREVIEW_PATH, CurrentPath);

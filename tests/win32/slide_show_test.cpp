@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <functional>
@@ -28,6 +29,7 @@
 #include "saver/animation_win.h"
 #include "saver/cache_file.h"
 #include "saver/catalogue.h"
+#include "saver/catalogue_build.h"
 #include "saver/clock.h"
 #include "saver/current_path.h"
 #include "saver/message_pump.h"
@@ -724,6 +726,30 @@ void SetWriteTime(const std::string& path, const FILETIME& written) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   SetFileTime(file, nullptr, nullptr, &written);
   CloseHandle(file);
+}
+
+TEST_F(SlideShowTest, TheScanLeavesTheCurrentPathAndTheWorkingDirectoryAlone) {
+  // The caption of a slide (or of the effects dialog's preview) points at
+  // the current path while the slide is revealed, and a recount may run
+  // meanwhile: the scan must not use that buffer, nor move the working
+  // directory under the show.
+  Picture("a.bmp", 120, 90);
+  Picture("b.bmp", 120, 90);
+  SaverSettings settings = DefaultSettings();
+  std::snprintf(settings.dir, sizeof settings.dir, "%s", folder_.c_str());
+  settings.minsize = 1;
+  settings.minsizex = settings.minsizey = 10;
+  std::strcpy(CurrentPath, "C:\\the slide on screen.jpg");
+  SetCurrentDirectoryA("C:\\");
+  ImageCatalogue built;
+  ScanControl control;
+  ASSERT_TRUE(ScanCatalogue(settings, built, control, nullptr));
+  EXPECT_EQ(built.count, 2);
+  EXPECT_STREQ(CurrentPath, "C:\\the slide on screen.jpg");
+  char directory[MAX_PATH];
+  GetCurrentDirectoryA(MAX_PATH, directory);
+  EXPECT_STREQ(directory, "C:\\");
+  ClearEntries(built);
 }
 
 TEST_F(SlideShowTest, WithTheCacheTheNextStartBeginsWithTheKeptCatalogueAndTheScanTakesOver) {
