@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # The import audit: every function the programs import must be on the
-# reviewed allow-list (allowed_imports.txt), a function that is only a stub
-# on the Windows 95 family only where the named file checks the platform, and
-# the PE headers must ask for Windows 4.0. Prints the count of functions and
-# the oldest Windows that runs the programs as built.
-#   import_audit.sh PROGRAM...
+# reviewed allow-list (allowed_imports.txt) and exist on Windows 95 and NT
+# 4.0: a function that is only a stub on the Windows 95 family only where the
+# named file checks the platform, and nothing newer at all (such a function
+# is loaded with GetProcAddress, where it is not an import). The PE headers
+# must ask for Windows 4.0. Prints the count of functions and the oldest
+# Windows that runs the programs as built.
+#   import_audit.sh [--allowed LIST] PROGRAM...
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 allowed="$here/allowed_imports.txt"
+if [ "${1:-}" = --allowed ]; then
+  allowed=$2
+  shift 2
+fi
 objdump=i686-w64-mingw32-objdump
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -47,7 +53,10 @@ for program in "$@"; do
         if [ "$where" != run-time ] && ! grep -qs IsWindows95Family "$top/$where"; then
           fail "$dll $function is a stub on the Windows 95 family, and $where does not check the platform"
         fi ;;
-      *) [ "$(rank "$since")" -gt "$(rank "$oldest")" ] && oldest=$since ;;
+      *)
+        # Windows 95 would refuse to load the program.
+        fail "$name imports $dll $function, which Windows before $since lacks: load it with GetProcAddress"
+        [ "$(rank "$since")" -gt "$(rank "$oldest")" ] && oldest=$since ;;
     esac
   done < "$all.one"
   cat "$all.one" >> "$all"
