@@ -309,7 +309,8 @@ uint8_t* ImgReadBmp(ImgFile file, int32_t* width, int32_t* height) {
 }
 
 int32_t ImgGetBmpInfo(ImgFile file, int32_t* width, int32_t* height, int32_t* bitsPerPixel) {
-  return RunProbe(file, width, height, bitsPerPixel, [](ImgFile f, int32_t* w, int32_t* h, int32_t* bits) {
+  return RunProbe(file, width, height, bitsPerPixel,
+                  [](ImgFile f, int32_t* w, int32_t* h, int32_t* bits, const ImgOperation&) {
     BmpHeader header;
     const int32_t error = ReadHeader(f, header);
     if (error == kImgOk) {

@@ -19,10 +19,11 @@ struct Packed {
   int32_t error;
 };
 
-Packed Pack(const uint8_t* source, uint32_t width, uint32_t height) {
+Packed Pack(const uint8_t* source, uint32_t width, uint32_t height, const ImgOperation& operation) {
   if (!source || width == 0 || height == 0) return {nullptr, kImgErrArgument};
-  uint8_t* block = PackDisplayBitmap(source, width, height);
-  return {block, block ? kImgOk : kImgErrNoMemory};
+  int32_t error;
+  uint8_t* block = PackDisplayBitmap(source, width, height, operation, &error);
+  return {block, error};
 }
 
 Outcome CreateFromPacked(const uint8_t* packed, HPALETTE palette, HDC context) {
@@ -48,7 +49,7 @@ Outcome CreateFromPacked(const uint8_t* packed, HPALETTE palette, HDC context) {
 HBITMAP ImgCreateDisplayBitmap(const uint8_t* source, uint32_t width, uint32_t height, HPALETTE palette, HDC context) {
   ImgOperation operation;
   if (!operation.Ready()) return nullptr;
-  const Packed packed = Pack(source, width, height);
+  const Packed packed = Pack(source, width, height, operation);
   const Outcome outcome = packed.block ? CreateFromPacked(packed.block, palette, context) : Outcome{nullptr, packed.error};
   PlatformFree(packed.block);
   ImgSetLastError(outcome.error);
@@ -58,7 +59,7 @@ HBITMAP ImgCreateDisplayBitmap(const uint8_t* source, uint32_t width, uint32_t h
 uint8_t* ImgPackDisplayBitmap(const uint8_t* source, uint32_t width, uint32_t height) {
   ImgOperation operation;
   if (!operation.Ready()) return nullptr;
-  const Packed packed = Pack(source, width, height);
+  const Packed packed = Pack(source, width, height, operation);
   ImgSetLastError(packed.error);
   return packed.block;
 }

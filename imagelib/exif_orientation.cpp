@@ -69,35 +69,44 @@ void OrientedSize(int32_t orientation, int32_t width, int32_t height, int32_t* o
   *orientedHeight = across ? width : height;
 }
 
-void OrientRows(const uint8_t* in, int32_t width, int32_t height, int32_t orientation, uint8_t* out, int32_t firstRow,
-                int32_t endRow) {
-  int32_t w, h;
-  OrientedSize(orientation, width, height, &w, &h);
-  endRow = endRow < h ? endRow : h;
+OrientedSteps StepsOf(int32_t orientation, int32_t width, int32_t height) {
+  const ptrdiff_t pixel = 3, row = 3 * static_cast<ptrdiff_t>(width);
+  const ptrdiff_t right = pixel * (width - 1), bottom = row * (height - 1);
+  switch (orientation) {
+    case 2: return {right, -pixel, row};
+    case 3: return {bottom + right, -pixel, -row};
+    case 4: return {bottom, pixel, -row};
+    case 5: return {0, row, pixel};
+    case 6: return {bottom, -row, pixel};
+    case 7: return {bottom + right, -row, -pixel};
+    case 8: return {right, row, -pixel};
+    default: return {0, pixel, row};
+  }
+}
+
+void CopyOrientedRows(const uint8_t* in, int32_t width, int32_t height, int32_t orientation, int32_t left,
+                      int32_t top, int32_t copyWidth, uint8_t* out, int32_t firstRow, int32_t endRow) {
+  const OrientedSteps steps = StepsOf(orientation, width, height);
+  const uint8_t* origin = in + steps.origin + left * steps.column + top * steps.row;
   auto copy = [&](int32_t x, int32_t y) {
-    // The source pixel (sx, sy) that lands at (x, y).
-    int32_t sx = x, sy = y;
-    switch (orientation) {
-      case 2: sx = width - 1 - x; break;
-      case 3: sx = width - 1 - x, sy = height - 1 - y; break;
-      case 4: sy = height - 1 - y; break;
-      case 5: sx = y, sy = x; break;
-      case 6: sx = y, sy = height - 1 - x; break;
-      case 7: sx = width - 1 - y, sy = height - 1 - x; break;
-      case 8: sx = width - 1 - y, sy = x; break;
-      default: break;
-    }
-    std::memcpy(out + 3 * (static_cast<size_t>(y) * w + x), in + 3 * (static_cast<size_t>(sy) * width + sx), 3);
+    std::memcpy(out + 3 * (static_cast<size_t>(y) * copyWidth + x), origin + x * steps.column + y * steps.row, 3);
   };
   if (orientation >= 5 && orientation <= 8) {
     // A quarter turn or a diagonal mirror: a source row becomes an output
     // column, so walk the band's columns to read the source along its rows.
-    for (int32_t x = 0; x < w; ++x) {
+    for (int32_t x = 0; x < copyWidth; ++x) {
       for (int32_t y = firstRow; y < endRow; ++y) copy(x, y);
     }
   } else {
     for (int32_t y = firstRow; y < endRow; ++y) {
-      for (int32_t x = 0; x < w; ++x) copy(x, y);
+      for (int32_t x = 0; x < copyWidth; ++x) copy(x, y);
     }
   }
+}
+
+void OrientRows(const uint8_t* in, int32_t width, int32_t height, int32_t orientation, uint8_t* out, int32_t firstRow,
+                int32_t endRow) {
+  int32_t w, h;
+  OrientedSize(orientation, width, height, &w, &h);
+  CopyOrientedRows(in, width, height, orientation, 0, 0, w, out, firstRow, endRow < h ? endRow : h);
 }

@@ -68,6 +68,15 @@ using ImgJpegScaleChooser = int32_t (*)(int32_t width, int32_t height, void* con
 // as ceil(side * n / 8). A result outside 1..7 decodes at full size.
 uint8_t* ImgReadJpegScaled(ImgFile file, int32_t upright, ImgJpegScaleChooser chooser, void* context, int32_t* width,
                            int32_t* height);
+// ImgReadJpegScaled without the turn: the picture as stored, and in
+// *orientation (when not null) the Exif orientation, 1 to 8, that
+// ImgResampleOriented and ImgCropOriented then apply (1 when upright is 0 or
+// the file has none). The chooser still sees the size as it will stand.
+uint8_t* ImgReadJpegOriented(ImgFile file, int32_t upright, ImgJpegScaleChooser chooser, void* context,
+                             int32_t* width, int32_t* height, int32_t* orientation);
+// Reads the header only, with the decoder's memory cap, reporting progress
+// while markers before the first scan take more than one read; error 9 for a
+// header libjpeg refuses, 14 when stopped.
 int32_t ImgGetJpegInfo(ImgFile file, int32_t* width, int32_t* height, int32_t* bitsPerPixel);
 
 // Scales a picture to destWidth x destHeight with separable bilinear
@@ -77,6 +86,21 @@ int32_t ImgGetJpegInfo(ImgFile file, int32_t* width, int32_t* height, int32_t* b
 // when its working memory cannot be had.
 int32_t ImgResample(const uint8_t* source, uint32_t sourceWidth, uint32_t sourceHeight, uint8_t* dest,
                     uint32_t destWidth, uint32_t destHeight);
+
+// ImgResample of the picture turned as an Exif orientation (1 to 8) says,
+// read from the picture as stored (storedWidth x storedHeight): the same
+// result, to the last bit, as resampling a turned copy, without the copy.
+// Error 5 also for an orientation outside 1..8.
+int32_t ImgResampleOriented(const uint8_t* source, uint32_t storedWidth, uint32_t storedHeight, int32_t orientation,
+                            uint8_t* dest, uint32_t destWidth, uint32_t destHeight);
+
+// Copies the rectangle of width x height pixels at (left, top) of the picture
+// turned as orientation (1 to 8) says into dest, reporting progress every few
+// rows. 1 on success; 0 with error 5 for null buffers, a zero side, an
+// orientation outside 1..8 or a rectangle not inside the turned picture, 0
+// with error 14 when stopped.
+int32_t ImgCropOriented(const uint8_t* source, uint32_t storedWidth, uint32_t storedHeight, int32_t orientation,
+                        uint32_t left, uint32_t top, uint32_t width, uint32_t height, uint8_t* dest);
 
 // Reduces a picture to at most colourCount colours (clamped to 1..256) with
 // an octree and maps every pixel to a palette index with a serpentine error

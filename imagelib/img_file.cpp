@@ -79,7 +79,7 @@ int32_t RunProbe(ImgFile file, int32_t* width, int32_t* height, int32_t* bitsPer
   if (file && width && height) {
     *width = 0;
     *height = 0;
-    error = body(file, width, height, bitsPerPixel);
+    error = body(file, width, height, bitsPerPixel, operation);
   }
   ImgSetLastError(error);
   return error == kImgOk;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "imagelib/imagelib.h"
+#include "imagelib/thread_state.h"
 
 struct ImgFileRecord {
   std::FILE* stream;
@@ -19,8 +20,10 @@ bool FileSeek(ImgFile file, int64_t offset, int origin);
 
 // The frame every dimension probe shares: it counts as a library operation,
 // refuses a null handle or output (error 5), zeroes the width and height,
-// runs body and sets the last error to its outcome. 1 on success.
-using ProbeBody = int32_t (*)(ImgFile file, int32_t* width, int32_t* height, int32_t* bitsPerPixel);
+// runs body (which may report progress through the operation) and sets the
+// last error to its outcome. 1 on success.
+using ProbeBody = int32_t (*)(ImgFile file, int32_t* width, int32_t* height, int32_t* bitsPerPixel,
+                              const ImgOperation& operation);
 int32_t RunProbe(ImgFile file, int32_t* width, int32_t* height, int32_t* bitsPerPixel, ProbeBody body);
 
 // Wraps an already open stream in a handle (for tests that decode from

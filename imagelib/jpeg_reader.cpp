@@ -26,6 +26,12 @@ constexpr size_t kInputBufferBytes = 4096;
 // A real progressive file has a dozen scans; thousands of (empty) scans keep
 // libjpeg reading for minutes, so beyond this many the data is corrupt.
 constexpr int kMaxScans = 500;
+// The blocks the scans of a multi-scan file may visit before its first row:
+// a base that any photo's few dozen scans stay far below, and more for every
+// byte the file has given (a real scan's blocks take bytes; hundreds of empty
+// scans over a huge picture take almost none, yet cost seconds each).
+constexpr uint64_t kBaseBlockVisits = 10000000;
+constexpr uint64_t kBlockVisitsPerByte = 1024;
 // libjpeg's working memory beyond the picture itself: the whole-image
 // coefficient buffers of a progressive file. Claims above this fail at once
 // in both builds, as the 32-bit one could not hold them anyway.
@@ -36,13 +42,24 @@ struct ErrorManager {
   jmp_buf jump;
 };
 
+// What a decode or a probe shares with its data source and progress
+// monitor: the operation that reports, and how a stop ended it.
+struct Reporting {
+  const ImgOperation* operation;
+  boolean aborted;  // the progress callback asked to stop
+  boolean headerRead;  // the source stops reporting once the header is in
+};
+
 // The data source: libjpeg's standard stdio source, reading through the
-// ImgFile instead of fread.
+// ImgFile instead of fread. While the header is read (markers can fill
+// megabytes before the first scan) every buffer after the first reports.
 struct FileSource {
   jpeg_source_mgr pub;
   ImgFile file;
   JOCTET* buffer;
   boolean startOfFile;
+  uint64_t bytesRead;
+  Reporting* reporting;
 };
 
 // Reports progress while jpeg_start_decompress reads every scan of a
@@ -50,15 +67,16 @@ struct FileSource {
 // large photo takes seconds before the first row comes out.
 struct ProgressMonitor {
   jpeg_progress_mgr pub;
-  const ImgOperation* operation;
+  Reporting* reporting;
   boolean starting;  // only the input pass reports here; rows report themselves
-  boolean aborted;
+  uint64_t blockVisits;  // by the scans read so far
 };
 
 // One ImgReadJpeg call.
 struct DecodeContext {
   jpeg_decompress_struct cinfo;
   ErrorManager error;
+  Reporting reporting;
   ProgressMonitor progress;
   boolean upright;      // the caller wants the camera's orientation applied
   int32_t orientation;  // from the Exif segment: 1 to 8
@@ -84,17 +102,37 @@ void OutputMessage(j_common_ptr cinfo) {
   PlatformDebugOutput(message);
 }
 
+// Leaves libjpeg the way its fatal errors do, after a stop asked for by the
+// progress callback.
+[[noreturn]] void Abort(j_common_ptr cinfo, Reporting* reporting) {
+  reporting->aborted = TRUE;
+  longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+// The blocks one call of libjpeg's input loop reads: an iMCU row of the scan
+// under way, v_samp_factor block rows of each of its components.
+uint64_t BlocksPerInputRow(j_decompress_ptr cinfo) {
+  uint64_t blocks = 0;
+  for (int c = 0; c < cinfo->comps_in_scan && c < MAX_COMPS_IN_SCAN; ++c) {
+    const jpeg_component_info* component = cinfo->cur_comp_info[c];
+    if (component) blocks += static_cast<uint64_t>(component->width_in_blocks) * component->v_samp_factor;
+  }
+  return blocks;
+}
+
 void MonitorProgress(j_common_ptr cinfo) {
   auto* monitor = reinterpret_cast<ProgressMonitor*>(cinfo->progress);
   if (!monitor->starting) return;
-  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
+  auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+  monitor->blockVisits += BlocksPerInputRow(decompress);
+  const uint64_t bytes = reinterpret_cast<FileSource*>(decompress->src)->bytesRead;
+  if (decompress->input_scan_number > kMaxScans ||
+      monitor->blockVisits > kBaseBlockVisits + kBlockVisitsPerByte * bytes) {
     longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
   }
-  if (!monitor->operation->Continue(static_cast<int32_t>(monitor->pub.pass_counter),
-                                    static_cast<int32_t>(monitor->pub.pass_limit))) {
-    // Leaves libjpeg the way its fatal errors do.
-    monitor->aborted = TRUE;
-    longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+  if (!monitor->reporting->operation->Continue(static_cast<int32_t>(monitor->pub.pass_counter),
+                                               static_cast<int32_t>(monitor->pub.pass_limit))) {
+    Abort(cinfo, monitor->reporting);
   }
 }
 
@@ -102,7 +140,12 @@ void InitSource(j_decompress_ptr cinfo) { reinterpret_cast<FileSource*>(cinfo->s
 
 boolean FillInputBuffer(j_decompress_ptr cinfo) {
   auto* source = reinterpret_cast<FileSource*>(cinfo->src);
+  Reporting* reporting = source->reporting;
+  if (source->bytesRead > 0 && !reporting->headerRead && !reporting->operation->Continue(0, 1)) {
+    Abort(reinterpret_cast<j_common_ptr>(cinfo), reporting);
+  }
   size_t n = FileRead(source->file, source->buffer, kInputBufferBytes);
+  source->bytesRead += n;
   if (n == 0) {
     if (source->startOfFile) ERREXIT(cinfo, JERR_INPUT_EMPTY);
     WARNMS(cinfo, JWRN_JPEG_EOF);
@@ -130,7 +173,7 @@ void SkipInputData(j_decompress_ptr cinfo, long count) {
 
 void TermSource(j_decompress_ptr) {}
 
-void BindSource(j_decompress_ptr cinfo, ImgFile file) {
+void BindSource(j_decompress_ptr cinfo, ImgFile file, Reporting* reporting) {
   if (!cinfo->src) {
     auto* source = static_cast<FileSource*>(
         (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(FileSource)));
@@ -147,12 +190,22 @@ void BindSource(j_decompress_ptr cinfo, ImgFile file) {
   source->pub.bytes_in_buffer = 0;
   source->pub.next_input_byte = nullptr;
   source->file = file;
+  source->bytesRead = 0;
+  source->reporting = reporting;
 }
 
 void SetUpErrors(jpeg_decompress_struct& cinfo, ErrorManager& error) {
   cinfo.err = jpeg_std_error(&error.pub);
   error.pub.error_exit = ErrorExit;
   error.pub.output_message = OutputMessage;
+}
+
+// Creates the decompressor with the library's memory cap and binds it to the
+// file; both the decoder and the probe start here.
+void CreateDecompressor(jpeg_decompress_struct* cinfo, ImgFile file, Reporting* reporting) {
+  jpeg_CreateDecompress(cinfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
+  cinfo->mem->max_memory_to_use = kMaxLibjpegMemory;
+  BindSource(cinfo, file, reporting);
 }
 
 // Converts libjpeg's scanline into RGB. Four components come from CMYK or
@@ -196,19 +249,19 @@ uint64_t WholeImageBytes(const jpeg_decompress_struct& cinfo) {
 }
 
 // Reads the header and starts decompression; error 9 when libjpeg gives up
-// before that point or the file has too many scans, 14 when the progress
-// callback stops it.
+// before that point or the file's scans are too many or too much work for
+// its size, 14 when the progress callback stops it.
 int32_t StartDecompression(DecodeContext* context, ImgFile file, const ImgOperation& operation) {
   jpeg_decompress_struct* cinfo = &context->cinfo;
   SetUpErrors(*cinfo, context->error);
+  context->reporting.operation = &operation;
   context->progress.pub.progress_monitor = MonitorProgress;
-  context->progress.operation = &operation;
-  if (setjmp(context->error.jump)) return context->progress.aborted ? kImgErrAborted : kImgErrJpegHeader;
-  jpeg_CreateDecompress(cinfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
-  cinfo->mem->max_memory_to_use = kMaxLibjpegMemory;
-  BindSource(cinfo, file);
+  context->progress.reporting = &context->reporting;
+  if (setjmp(context->error.jump)) return context->reporting.aborted ? kImgErrAborted : kImgErrJpegHeader;
+  CreateDecompressor(cinfo, file, &context->reporting);
   if (context->upright) jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(cinfo, TRUE);
+  context->reporting.headerRead = TRUE;
   if (WholeImageBytes(*cinfo) > static_cast<uint64_t>(kMaxLibjpegMemory)) return kImgErrJpegHeader;
   context->orientation = 1;
   for (jpeg_saved_marker_ptr marker = cinfo->marker_list; marker; marker = marker->next) {
@@ -298,8 +351,10 @@ Decoded TurnUpright(const Decoded& decoded, int32_t orientation, int32_t* width,
   return {turned, error};
 }
 
+// The picture as stored with its orientation in *orientation when that is
+// given, else turned upright when asked.
 Decoded ReadJpeg(ImgFile file, int32_t* width, int32_t* height, bool upright, ImgJpegScaleChooser chooser,
-                 void* chooserContext, const ImgOperation& operation) {
+                 void* chooserContext, int32_t* orientation, const ImgOperation& operation) {
   if (!file || !width || !height) return {nullptr, kImgErrArgument};
   auto* context = static_cast<DecodeContext*>(PlatformAllocZeroed(sizeof(DecodeContext)));
   if (!context) return {nullptr, kImgErrNoMemory};
@@ -307,8 +362,10 @@ Decoded ReadJpeg(ImgFile file, int32_t* width, int32_t* height, bool upright, Im
   context->chooser = chooser;
   context->chooserContext = chooserContext;
   Decoded decoded = Decode(context, file, width, height, operation);
-  // Only a whole picture is turned; a partial one goes back as it came.
-  if (decoded.pixels && decoded.error == kImgOk && context->orientation != 1) {
+  if (orientation) {
+    *orientation = context->orientation ? context->orientation : 1;
+  } else if (decoded.pixels && decoded.error == kImgOk && context->orientation != 1) {
+    // Only a whole picture is turned; a partial one goes back as it came.
     decoded = TurnUpright(decoded, context->orientation, width, height, operation);
   }
   // Safe whatever state libjpeg was left in, and before it was ever created.
@@ -323,16 +380,18 @@ Decoded ReadJpeg(ImgFile file, int32_t* width, int32_t* height, bool upright, Im
 struct ProbeContext {
   jpeg_decompress_struct cinfo;
   ErrorManager error;
+  Reporting reporting;
 };
 
-int32_t ProbeJpeg(ProbeContext* probe, ImgFile file, int32_t* width, int32_t* height, int32_t* bitsPerPixel) {
+int32_t ProbeJpeg(ProbeContext* probe, ImgFile file, int32_t* width, int32_t* height, int32_t* bitsPerPixel,
+                  const ImgOperation& operation) {
   SetUpErrors(probe->cinfo, probe->error);
+  probe->reporting.operation = &operation;
   if (setjmp(probe->error.jump)) {
     jpeg_destroy_decompress(&probe->cinfo);
-    return kImgErrJpegHeader;
+    return probe->reporting.aborted ? kImgErrAborted : kImgErrJpegHeader;
   }
-  jpeg_CreateDecompress(&probe->cinfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
-  BindSource(&probe->cinfo, file);
+  CreateDecompressor(&probe->cinfo, file, &probe->reporting);
   jpeg_read_header(&probe->cinfo, TRUE);
   *width = static_cast<int32_t>(probe->cinfo.image_width);
   *height = static_cast<int32_t>(probe->cinfo.image_height);
@@ -346,7 +405,7 @@ int32_t ProbeJpeg(ProbeContext* probe, ImgFile file, int32_t* width, int32_t* he
 uint8_t* ImgReadJpeg(ImgFile file, int32_t* width, int32_t* height) {
   ImgOperation operation;
   if (!operation.Ready()) return nullptr;
-  Decoded decoded = ReadJpeg(file, width, height, false, nullptr, nullptr, operation);
+  Decoded decoded = ReadJpeg(file, width, height, false, nullptr, nullptr, nullptr, operation);
   ImgSetLastError(decoded.error);
   return decoded.pixels;
 }
@@ -354,7 +413,7 @@ uint8_t* ImgReadJpeg(ImgFile file, int32_t* width, int32_t* height) {
 uint8_t* ImgReadJpegUpright(ImgFile file, int32_t* width, int32_t* height) {
   ImgOperation operation;
   if (!operation.Ready()) return nullptr;
-  Decoded decoded = ReadJpeg(file, width, height, true, nullptr, nullptr, operation);
+  Decoded decoded = ReadJpeg(file, width, height, true, nullptr, nullptr, nullptr, operation);
   ImgSetLastError(decoded.error);
   return decoded.pixels;
 }
@@ -363,14 +422,26 @@ uint8_t* ImgReadJpegScaled(ImgFile file, int32_t upright, ImgJpegScaleChooser ch
                            int32_t* height) {
   ImgOperation operation;
   if (!operation.Ready()) return nullptr;
-  Decoded decoded = ReadJpeg(file, width, height, upright != 0, chooser, context, operation);
+  Decoded decoded = ReadJpeg(file, width, height, upright != 0, chooser, context, nullptr, operation);
+  ImgSetLastError(decoded.error);
+  return decoded.pixels;
+}
+
+uint8_t* ImgReadJpegOriented(ImgFile file, int32_t upright, ImgJpegScaleChooser chooser, void* context,
+                             int32_t* width, int32_t* height, int32_t* orientation) {
+  ImgOperation operation;
+  if (!operation.Ready()) return nullptr;
+  int32_t found = 1;
+  Decoded decoded = ReadJpeg(file, width, height, upright != 0, chooser, context, &found, operation);
+  if (orientation) *orientation = found;
   ImgSetLastError(decoded.error);
   return decoded.pixels;
 }
 
 int32_t ImgGetJpegInfo(ImgFile file, int32_t* width, int32_t* height, int32_t* bitsPerPixel) {
-  return RunProbe(file, width, height, bitsPerPixel, [](ImgFile f, int32_t* w, int32_t* h, int32_t* bits) {
-    ProbeContext probe = {};
-    return ProbeJpeg(&probe, f, w, h, bits);
-  });
+  return RunProbe(file, width, height, bitsPerPixel,
+                  [](ImgFile f, int32_t* w, int32_t* h, int32_t* bits, const ImgOperation& operation) {
+                    ProbeContext probe = {};
+                    return ProbeJpeg(&probe, f, w, h, bits, operation);
+                  });
 }

@@ -7,6 +7,10 @@
 // items than colours remain; a depth-first walk then makes the palette, and
 // every pixel is mapped through an inverse-colour cache of 32 x 32 x 32 cells
 // with its error diffused to the next pixel and to the one below.
+//
+// Progress: five fixed reports (0 to 4 of 5) between the steps, and within
+// the two passes over the pixels one every band of rows (RowsPerReport),
+// repeating the number of the step under way.
 #include "imagelib/quantizer.h"
 
 #include <algorithm>
@@ -150,8 +154,10 @@ int Clamp(int value, int low, int high) { return value < low ? low : value > hig
 
 // Serpentine error diffusion: even rows left to right, odd rows right to
 // left; each pixel takes half of the error above plus the error before it.
-void Map(Work& work, const uint8_t* source, uint32_t width, uint32_t height, const Rgb* palette, int32_t count,
-         const int32_t* squares, uint8_t* indexes) {
+// False when the progress callback stopped it.
+bool Map(Work& work, const uint8_t* source, uint32_t width, uint32_t height, const Rgb* palette, int32_t count,
+         const int32_t* squares, uint8_t* indexes, const ImgOperation& operation) {
+  const uint32_t band = RowsPerReport(width);
   int16_t* above = work.errors;
   int16_t* below = work.errors + 3 * (static_cast<size_t>(width) + 2);
   for (uint32_t y = 0; y < height; ++y) {
@@ -179,7 +185,9 @@ void Map(Work& work, const uint8_t* source, uint32_t width, uint32_t height, con
       }
     }
     std::swap(above, below);
+    if ((y + 1) % band == 0 && y + 1 < height && !operation.Continue(3, 5)) return false;
   }
+  return true;
 }
 
 // 0 on success, an error code, or -1 when working memory is missing.
@@ -201,15 +209,18 @@ int32_t Quantize(const uint8_t* source, uint32_t width, uint32_t height, uint8_t
   }
   if (!operation.Continue(1, 5)) return kImgErrAborted;
 
-  const uint64_t pixels = static_cast<uint64_t>(width) * height;
   Node* leaves = work.levels[kLevels - 1];
-  for (uint64_t p = 0; p < pixels; ++p) {
-    const uint8_t* rgb = source + 3 * p;
-    Node& leaf = leaves[LeafIndex(rgb, spread)];
-    leaf.red += rgb[0];
-    leaf.green += rgb[1];
-    leaf.blue += rgb[2];
-    ++leaf.count;
+  const uint32_t band = RowsPerReport(width);
+  const uint8_t* rgb = source;
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x, rgb += 3) {
+      Node& leaf = leaves[LeafIndex(rgb, spread)];
+      leaf.red += rgb[0];
+      leaf.green += rgb[1];
+      leaf.blue += rgb[2];
+      ++leaf.count;
+    }
+    if ((y + 1) % band == 0 && y + 1 < height && !operation.Continue(1, 5)) return kImgErrAborted;
   }
   work.heap = static_cast<HeapItem*>(PlatformAllocZeroed((kLevelSize[kLevels - 1] + 1) * sizeof(HeapItem)));
   if (!work.heap) return -1;
@@ -239,8 +250,10 @@ int32_t Quantize(const uint8_t* source, uint32_t width, uint32_t height, uint8_t
   work.errors = static_cast<int16_t*>(PlatformAllocZeroed(2 * 3 * (static_cast<uint64_t>(width) + 2) * sizeof(int16_t)));
   if (!work.cache || !work.errors) return -1;
   std::fill(work.cache, work.cache + 32768, static_cast<int16_t>(-1));
-  Map(work, source, width, height, palette, count, squares, indexes);
-  if (!operation.Continue(4, 5)) return kImgErrAborted;
+  if (!Map(work, source, width, height, palette, count, squares, indexes, operation) ||
+      !operation.Continue(4, 5)) {
+    return kImgErrAborted;
+  }
 
   for (int32_t i = 0; i < colours; ++i) {
     paletteOut[4 * i] = palette[i].blue;

@@ -9,21 +9,29 @@
 // operation of the definition in its order: it only computes each column's
 // positions and weights once per call, and reuses an interpolated line when
 // the next output row needs the same source row.
+//
+// A picture stored turned (a JPEG with an Exif orientation) is resampled as
+// it stands upright by walking the stored pixels with the orientation's
+// steps: the same four pixels and weights per output pixel as resampling a
+// turned copy, without the copy.
 #include <emmintrin.h>
 
 #include <algorithm>
 #include <cstring>
 
+#include "imagelib/exif_orientation.h"
 #include "imagelib/platform.h"
 #include "imagelib/thread_state.h"
 
 namespace {
 
-// Per output column, the byte offsets of its two source pixels and their
-// weights, kept in separate arrays so the horizontal pass streams through them.
+// Per output column, the byte offsets of its two source pixels from the
+// start of a row (negative when the stored picture runs the other way) and
+// their weights, kept in separate arrays so the horizontal pass streams
+// through them.
 struct Columns {
-  uint32_t* x0;     // byte offset of the pixel at x0
-  uint32_t* x1;     // byte offset of the pixel at x1
+  ptrdiff_t* x0;    // byte offset of the pixel at x0
+  ptrdiff_t* x1;    // byte offset of the pixel at x1
   double* left;     // weight of x0: x0 + 1 - xc
   double* right;    // weight of x1: xc - x0
 };
@@ -85,37 +93,46 @@ void Blend(const double* __restrict lineA, const double* __restrict lineB, doubl
   for (; k < count; ++k) out[k] = static_cast<uint8_t>(below * lineB[k] + above * lineA[k]);
 }
 
-int32_t Resample(const uint8_t* source, uint32_t sw, uint32_t sh, uint8_t* dest, uint32_t dw, uint32_t dh,
-                 const ImgOperation& operation) {
-  if (!source || !dest || !sw || !sh || !dw || !dh) return kImgErrArgument;
-  // Offsets within a source row are 32-bit: a row longer than 4 GB cannot
-  // be among the library's pictures, but is refused rather than wrapped.
-  if (3 * static_cast<uint64_t>(sw) > UINT32_MAX) return -1;
+// storedWidth x storedHeight is the picture as stored; sw x sh, the size it
+// is resampled from, is that turned by the orientation.
+int32_t Resample(const uint8_t* source, uint32_t storedWidth, uint32_t storedHeight, int32_t orientation,
+                 uint8_t* dest, uint32_t dw, uint32_t dh, const ImgOperation& operation) {
+  if (!source || !dest || !storedWidth || !storedHeight || !dw || !dh || orientation < 1 || orientation > 8) {
+    return kImgErrArgument;
+  }
+  // Offsets into the source are signed and pointer-sized: a picture larger
+  // than any buffer of the library is refused rather than wrapped.
+  if (3 * static_cast<uint64_t>(storedWidth) * storedHeight > kMaxBufferBytes) return -1;
+  const bool across = orientation >= 5;
+  const uint32_t sw = across ? storedHeight : storedWidth;
+  const uint32_t sh = across ? storedWidth : storedHeight;
+  const OrientedSteps steps =
+      StepsOf(orientation, static_cast<int32_t>(storedWidth), static_cast<int32_t>(storedHeight));
   const uint64_t lineDoubles = 3 * static_cast<uint64_t>(dw);
   auto* lines = static_cast<double*>(PlatformAllocZeroed(2 * lineDoubles * sizeof(double)));
-  auto* table = static_cast<uint8_t*>(PlatformAllocZeroed(static_cast<uint64_t>(dw) * 24));
+  auto* table = static_cast<uint8_t*>(PlatformAllocZeroed(static_cast<uint64_t>(dw) * (16 + 2 * sizeof(ptrdiff_t))));
   if (!lines || !table) {
     PlatformFree(lines);
     PlatformFree(table);
     return -1;
   }
-  Columns columns = {reinterpret_cast<uint32_t*>(table + 16 * static_cast<size_t>(dw)),
-                     reinterpret_cast<uint32_t*>(table + 20 * static_cast<size_t>(dw)),
-                     reinterpret_cast<double*>(table), reinterpret_cast<double*>(table + 8 * static_cast<size_t>(dw))};
+  auto* offsets = reinterpret_cast<ptrdiff_t*>(table + 16 * static_cast<size_t>(dw));
+  Columns columns = {offsets, offsets + dw, reinterpret_cast<double*>(table),
+                     reinterpret_cast<double*>(table + 8 * static_cast<size_t>(dw))};
 
   const double xRatio = static_cast<double>(sw) / dw;
   for (uint32_t j = 0; j < dw; ++j) {
     const double xc = std::min(j * xRatio, static_cast<double>(sw - 1));
     const uint32_t x0 = static_cast<uint32_t>(xc);
     const uint32_t x1 = std::min(x0 + 1, sw - 1);
-    columns.x0[j] = 3 * x0;
-    columns.x1[j] = 3 * x1;
+    columns.x0[j] = static_cast<ptrdiff_t>(x0) * steps.column;
+    columns.x1[j] = static_cast<ptrdiff_t>(x1) * steps.column;
     columns.left[j] = (x0 + 1) - xc;
     columns.right[j] = xc - x0;
   }
 
   const double yRatio = static_cast<double>(sh) / dh;
-  const size_t sourceStride = 3 * static_cast<size_t>(sw);
+  const uint8_t* origin = source + steps.origin;
   const size_t destStride = 3 * static_cast<size_t>(dw);
   double* lineA = lines;
   double* lineB = lines + lineDoubles;
@@ -130,12 +147,12 @@ int32_t Resample(const uint8_t* source, uint32_t sw, uint32_t sh, uint8_t* dest,
         std::swap(lineA, lineB);
         std::swap(rowA, rowB);
       } else {
-        Interpolate(source + y0 * sourceStride, columns, dw, lineA);
+        Interpolate(origin + static_cast<ptrdiff_t>(y0) * steps.row, columns, dw, lineA);
         rowA = y0;
       }
     }
     if (y1 != rowB) {
-      Interpolate(source + y1 * sourceStride, columns, dw, lineB);
+      Interpolate(origin + static_cast<ptrdiff_t>(y1) * steps.row, columns, dw, lineB);
       rowB = y1;
     }
     const double below = yc - y0;
@@ -153,12 +170,18 @@ int32_t Resample(const uint8_t* source, uint32_t sw, uint32_t sh, uint8_t* dest,
 
 }  // namespace
 
-int32_t ImgResample(const uint8_t* source, uint32_t sourceWidth, uint32_t sourceHeight, uint8_t* dest,
-                    uint32_t destWidth, uint32_t destHeight) {
+int32_t ImgResampleOriented(const uint8_t* source, uint32_t storedWidth, uint32_t storedHeight, int32_t orientation,
+                            uint8_t* dest, uint32_t destWidth, uint32_t destHeight) {
   ImgOperation operation;
   if (!operation.Ready()) return 0;
-  const int32_t outcome = Resample(source, sourceWidth, sourceHeight, dest, destWidth, destHeight, operation);
+  const int32_t outcome =
+      Resample(source, storedWidth, storedHeight, orientation, dest, destWidth, destHeight, operation);
   // Without working memory the call fails with no code of its own.
   ImgSetLastError(outcome < 0 ? kImgOk : outcome);
   return outcome == kImgOk;
+}
+
+int32_t ImgResample(const uint8_t* source, uint32_t sourceWidth, uint32_t sourceHeight, uint8_t* dest,
+                    uint32_t destWidth, uint32_t destHeight) {
+  return ImgResampleOriented(source, sourceWidth, sourceHeight, 1, dest, destWidth, destHeight);
 }

@@ -17,6 +17,13 @@ struct ImgThreadState {
 // as kImgErrNoMemory: nothing is thrown through the flat interface.
 ImgThreadState* CurrentState();
 
+// Rows between progress reports in a pass over a picture's pixels: about
+// 256K pixels, a few milliseconds of work, whatever the picture's width.
+constexpr uint64_t kPixelsPerReport = 256 * 1024;
+inline uint32_t RowsPerReport(uint64_t width) {
+  return width >= kPixelsPerReport ? 1 : static_cast<uint32_t>(kPixelsPerReport / (width ? width : 1));
+}
+
 // One library operation, public or internal, for as long as it lives: it
 // counts in the thread's nesting depth, and only the outermost operation
 // reports progress.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "imagelib/exif_orientation.h"
 #include "imagelib/imagelib.h"
 #include "imagelib/imagelib_win.h"
 #include "saver/file_type.h"
@@ -74,6 +75,52 @@ PreparedSlide MakePaletteBitmap(const SlideImage& image, HWND window) {
   return slide;
 }
 
+// The picture turned upright and fitted to the target: resampled to the fit,
+// or, shown at its own size, cut to what the target shows of it (centred as
+// the reveal places it) so that nothing larger than the target is quantized,
+// packed or made into a bitmap. Null when stopped or without memory; the
+// source stays the caller's.
+uint8_t* FitPicture(const uint8_t* pixels, int32_t storedWidth, int32_t storedHeight, int32_t orientation,
+                    const Fit& fit, const SlideTarget& target, int32_t* width, int32_t* height) {
+  int32_t w, h;
+  OrientedSize(orientation, storedWidth, storedHeight, &w, &h);
+  const auto sw = static_cast<uint32_t>(storedWidth), sh = static_cast<uint32_t>(storedHeight);
+  if (fit.scale) {
+    // A fitted side of 0 (an extreme shape) leaves nothing to show.
+    if (fit.width <= 0 || fit.height <= 0) return nullptr;
+    auto* scaled = static_cast<uint8_t*>(
+        ImgAllocBuffer(3 * static_cast<uint64_t>(fit.width) * static_cast<uint64_t>(fit.height)));
+    // A resample stopped, or without its working memory, leaves a partial
+    // picture that would never be revealed whole.
+    if (!scaled || !ImgResampleOriented(pixels, sw, sh, orientation, scaled, static_cast<uint32_t>(fit.width),
+                                        static_cast<uint32_t>(fit.height))) {
+      ImgFreeBuffer(scaled);
+      return nullptr;
+    }
+    *width = fit.width;
+    *height = fit.height;
+    return scaled;
+  }
+  const int32_t cropWidth = w < target.width ? w : target.width;
+  const int32_t cropHeight = h < target.height ? h : target.height;
+  // The reveal places a picture at (target - size) / 2, negative for a side
+  // larger than the target's.
+  const int32_t offsetX = (target.width - w) / 2, offsetY = (target.height - h) / 2;
+  const auto left = static_cast<uint32_t>(offsetX < 0 ? -offsetX : 0);
+  const auto top = static_cast<uint32_t>(offsetY < 0 ? -offsetY : 0);
+  auto* cropped = cropWidth > 0 && cropHeight > 0
+                      ? static_cast<uint8_t*>(ImgAllocBuffer(3 * static_cast<uint64_t>(cropWidth) * cropHeight))
+                      : nullptr;
+  if (!cropped || !ImgCropOriented(pixels, sw, sh, orientation, left, top, static_cast<uint32_t>(cropWidth),
+                                   static_cast<uint32_t>(cropHeight), cropped)) {
+    ImgFreeBuffer(cropped);
+    return nullptr;
+  }
+  *width = cropWidth;
+  *height = cropHeight;
+  return cropped;
+}
+
 }  // namespace
 
 void ReleaseSlideImage(SlideImage& image) {
@@ -89,14 +136,16 @@ SlideImage DecodeSlide(const char* path, const SlideTarget& target, PreparationS
   const FileType type = FileTypeOf(path);
   if (type == FileType::Other || stopped()) return image;
 
-  int32_t w = 0, h = 0;
+  int32_t w = 0, h = 0, orientation = 1;
   const bool scaledDecode = target.reducedDecode && type == FileType::Jpeg;
   ReducedDecode reduced = {target.width, target.height, target.aspect, target.reduce, target.enlarge, {}};
   ImgFile file = ImgOpenFile(path);
-  uint8_t* pixels = type == FileType::Bmp ? ImgReadBmp(file, &w, &h)
-                    : scaledDecode         ? ImgReadJpegScaled(file, target.upright, ChooseReducedScale, &reduced, &w, &h)
-                    : target.upright       ? ImgReadJpegUpright(file, &w, &h)
-                                           : ImgReadJpeg(file, &w, &h);
+  // A JPEG comes as stored and is turned while it is fitted: a turned copy
+  // of a huge picture would double the memory it takes.
+  uint8_t* pixels = type == FileType::Bmp
+                        ? ImgReadBmp(file, &w, &h)
+                        : ImgReadJpegOriented(file, target.upright, scaledDecode ? ChooseReducedScale : nullptr,
+                                              &reduced, &w, &h, &orientation);
   const int32_t error = ImgGetLastError();
   ImgCloseFile(file);
   if (error != kImgOk || stopped() || !pixels || w <= 0 || h <= 0) {
@@ -104,28 +153,21 @@ SlideImage DecodeSlide(const char* path, const SlideTarget& target, PreparationS
     return image;
   }
 
+  int32_t uprightWidth, uprightHeight;
+  OrientedSize(orientation, w, h, &uprightWidth, &uprightHeight);
   // A scaled decode has already fitted the picture's full size.
   const Fit fit = scaledDecode ? reduced.fit
-                               : FitToTarget(w, h, target.width, target.height, target.aspect, target.reduce,
-                                             target.enlarge);
-  if (fit.scale) {
-    // A fitted side of 0 (an extreme shape) leaves nothing to show.
-    void* scaled = fit.width > 0 && fit.height > 0
-                       ? ImgAllocBuffer(3 * static_cast<uint64_t>(fit.width) * static_cast<uint64_t>(fit.height))
-                       : nullptr;
-    const bool resampled = scaled && ImgResample(pixels, static_cast<uint32_t>(w), static_cast<uint32_t>(h),
-                                                 static_cast<uint8_t*>(scaled), static_cast<uint32_t>(fit.width),
-                                                 static_cast<uint32_t>(fit.height));
+                               : FitToTarget(uprightWidth, uprightHeight, target.width, target.height, target.aspect,
+                                             target.reduce, target.enlarge);
+  const bool fitted = fit.scale || orientation != 1 || uprightWidth > target.width || uprightHeight > target.height;
+  if (fitted) {
+    uint8_t* fittedPixels = FitPicture(pixels, w, h, orientation, fit, target, &w, &h);
     ImgFreeBuffer(pixels);
-    // A resample stopped, or without its working memory, leaves a partial
-    // picture that would never be revealed whole.
-    if (!resampled || stopped()) {
-      ImgFreeBuffer(scaled);
+    pixels = fittedPixels;
+    if (!pixels || stopped()) {
+      ImgFreeBuffer(pixels);
       return image;
     }
-    pixels = static_cast<uint8_t*>(scaled);
-    w = fit.width;
-    h = fit.height;
   }
   image.width = w;
   image.height = h;

@@ -130,11 +130,12 @@ TEST(JpegReader, EmptyAndBrokenFiles) {
 }
 
 // The file with its frame header claiming 65500 x 65500 pixels.
-Bytes Claiming65500(Bytes file) {
+// The file with its frame header claiming side x side pixels.
+Bytes Claiming(Bytes file, uint16_t side) {
   for (size_t i = 0; i + 8 < file.size(); ++i) {
     if (file[i] == 0xFF && (file[i + 1] == 0xC0 || file[i + 1] == 0xC2)) {
-      file[i + 5] = file[i + 7] = 0xFF;
-      file[i + 6] = file[i + 8] = 0xDC;
+      file[i + 5] = file[i + 7] = static_cast<uint8_t>(side >> 8);
+      file[i + 6] = file[i + 8] = static_cast<uint8_t>(side);
       break;
     }
   }
@@ -152,7 +153,7 @@ TEST(JpegReader, APictureTooLargeForMemoryIsRefused) {
     int32_t error;
   };
   for (const Case& c : {Case{baseline, 1}, Case{progressive, 9}}) {
-    Decoded d = DecodeJpeg(Claiming65500(EncodeJpeg(c.spec, Flat(8, 8, {1, 2, 3}))));
+    Decoded d = DecodeJpeg(Claiming(EncodeJpeg(c.spec, Flat(8, 8, {1, 2, 3})), 65500));
     EXPECT_EQ(d.error, c.error) << (c.spec.progressive ? "progressive" : "baseline");
     EXPECT_FALSE(d.buffer);
   }
@@ -234,9 +235,49 @@ TEST(JpegReader, AProgressiveFileReportsWhileItsScansAreReadAndCanBeStoppedThere
   EXPECT_EQ(gReports.size(), 1u);
 }
 
+int32_t gOrientation = 0;
+uint8_t* ReadOriented(ImgFile file, int32_t* width, int32_t* height) {
+  return ImgReadJpegOriented(file, 1, nullptr, nullptr, width, height, &gOrientation);
+}
+
 // An upright picture of four coloured quarters, 32 x 16: red, green over
 // blue, white. Stored turned the other way for each orientation, with the
 // Exif segment that says so, every file decodes upright.
+TEST(JpegReader, EmptyScansOverAHugePictureAreRefusedLongBeforeTheScanLimit) {
+  // 400 scans of a few bytes each over 8000 x 8000 pixels (a million blocks
+  // a scan) ask for seconds of work that a 5 KB file cannot justify.
+  Decoded d = DecodeJpeg(Claiming(WithExtraScans(400), 8000));
+  EXPECT_EQ(d.error, 9);
+  EXPECT_FALSE(d.buffer);
+}
+
+TEST(JpegReader, TheProbeReportsWhileLongMarkersAreReadAndCanBeStoppedThere) {
+  JpegSpec spec;
+  Bytes file = EncodeJpeg(spec, Flat(8, 8, {1, 2, 3}));
+  for (int i = 0; i < 40; ++i) file = WithApp1(file, Bytes(60000, 0));
+  TempFile temp(file, ".jpg");
+  ImgSetProgressCallback(Record);
+  for (int32_t stopAt : {-1, 0}) {
+    gReports.clear();
+    gStopAt = stopAt;
+    ImgFile handle = ImgOpenFile(temp.path());
+    int32_t w = 0, h = 0;
+    const int32_t probed = ImgGetJpegInfo(handle, &w, &h, nullptr);
+    const int32_t error = ImgGetLastError();
+    ImgCloseFile(handle);
+    if (stopAt < 0) {
+      EXPECT_EQ(probed, 1);
+      EXPECT_EQ(w, 8);
+      EXPECT_GT(gReports.size(), 100u) << "2.4 MB of markers read in 4 KB buffers";
+    } else {
+      EXPECT_EQ(probed, 0);
+      EXPECT_EQ(error, 14);
+      EXPECT_EQ(gReports.size(), 1u);
+    }
+  }
+  ImgSetProgressCallback(nullptr);
+}
+
 TEST(JpegReader, TheExifOrientationTurnsThePictureUpright) {
   const int w = 32, h = 16;
   auto quarter = [](int x, int y) -> Bytes {
@@ -265,8 +306,13 @@ TEST(JpegReader, TheExifOrientationTurnsThePictureUpright) {
       EXPECT_EQ(d.width, w) << orientation;
       EXPECT_EQ(d.height, h) << orientation;
       ExpectNear(d.pixels, upright, 24, ("orientation " + std::to_string(orientation)).c_str());
-      // The plain reader leaves the stored picture as it is.
+      // The plain reader leaves the stored picture as it is; the oriented
+      // one too, and says how it stands.
       EXPECT_EQ(DecodeJpeg(file).width, spec.width) << orientation;
+      Decoded asStored = DecodeFile(ReadOriented, file, ".jpg");
+      EXPECT_EQ(asStored.width, spec.width) << orientation;
+      EXPECT_EQ(gOrientation, orientation);
+      ExpectNear(asStored.pixels, stored, 24, ("stored for " + std::to_string(orientation)).c_str());
     }
   }
 }

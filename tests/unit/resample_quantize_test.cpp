@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imagelib/display_bitmap.h"
+#include "imagelib/exif_orientation.h"
 #include "imagelib/imagelib.h"
 #include "imagelib/quantizer.h"
 #include "tests/unit/temp_file.h"
@@ -109,6 +110,64 @@ TEST(Resampler, RefusesAndAborts) {
   EXPECT_EQ(ImgGetLastError(), 14);
   EXPECT_EQ(Bytes(dst.begin(), dst.begin() + 24), Bytes(24, 200));  // rows 0 and 1
   EXPECT_EQ(Bytes(dst.begin() + 24, dst.end()), Bytes(24, 7));
+}
+
+// The picture as it stands after orientation: a turned copy.
+Bytes Turned(const Bytes& stored, int32_t w, int32_t h, int32_t orientation, int32_t* tw, int32_t* th) {
+  OrientedSize(orientation, w, h, tw, th);
+  Bytes out(stored.size());
+  OrientRows(stored.data(), w, h, orientation, out.data(), 0, *th);
+  return out;
+}
+
+TEST(Resampler, AStoredTurnedPictureResamplesAndCropsExactlyAsItsTurnedCopy) {
+  std::mt19937 rng(9);
+  const std::array<std::array<int32_t, 2>, 4> sizes = {{{1, 1}, {7, 3}, {33, 16}, {100, 41}}};
+  for (const auto& size : sizes) {
+    const int32_t w = size[0], h = size[1];
+    const Bytes stored = Random(rng, 3 * static_cast<size_t>(w) * h);
+    for (int32_t orientation = 1; orientation <= 8; ++orientation) {
+      int32_t tw, th;
+      const Bytes turned = Turned(stored, w, h, orientation, &tw, &th);
+      for (int k = 0; k < 3; ++k) {
+        const uint32_t dw = 1 + rng() % 90, dh = 1 + rng() % 90;
+        Bytes out(3 * static_cast<size_t>(dw) * dh);
+        ASSERT_EQ(ImgResampleOriented(stored.data(), w, h, orientation, out.data(), dw, dh), 1);
+        ASSERT_EQ(out, ReferenceResample(turned, tw, th, dw, dh))
+            << w << "x" << h << " orientation " << orientation << " -> " << dw << "x" << dh;
+      }
+      // A rectangle of the turned picture, and the whole of it.
+      const uint32_t left = rng() % tw, top = rng() % th;
+      const uint32_t cw = 1 + rng() % (tw - left), ch = 1 + rng() % (th - top);
+      for (const std::array<uint32_t, 4>& rect : {std::array<uint32_t, 4>{left, top, cw, ch},
+                                                   std::array<uint32_t, 4>{0, 0, uint32_t(tw), uint32_t(th)}}) {
+        Bytes expected;
+        for (uint32_t y = rect[1]; y < rect[1] + rect[3]; ++y) {
+          const auto row = turned.begin() + 3 * (static_cast<size_t>(y) * tw + rect[0]);
+          expected.insert(expected.end(), row, row + 3 * rect[2]);
+        }
+        Bytes out(3 * static_cast<size_t>(rect[2]) * rect[3], 0xEE);
+        ASSERT_EQ(ImgCropOriented(stored.data(), w, h, orientation, rect[0], rect[1], rect[2], rect[3], out.data()),
+                  1);
+        ASSERT_EQ(out, expected) << w << "x" << h << " orientation " << orientation;
+      }
+    }
+  }
+  // Refusals: an orientation outside 1..8, a rectangle reaching outside the
+  // turned picture (7 x 3 stands 3 x 7 after a quarter turn).
+  const Bytes stored(3 * 7 * 3, 1);
+  Bytes out(3 * 7 * 7);
+  EXPECT_EQ(ImgResampleOriented(stored.data(), 7, 3, 0, out.data(), 2, 2), 0);
+  EXPECT_EQ(ImgGetLastError(), 5);
+  EXPECT_EQ(ImgResampleOriented(stored.data(), 7, 3, 9, out.data(), 2, 2), 0);
+  EXPECT_EQ(ImgGetLastError(), 5);
+  EXPECT_EQ(ImgCropOriented(stored.data(), 7, 3, 6, 0, 0, 4, 1, out.data()), 0);
+  EXPECT_EQ(ImgGetLastError(), 5);
+  EXPECT_EQ(ImgCropOriented(stored.data(), 7, 3, 6, 0, 5, 3, 3, out.data()), 0);
+  EXPECT_EQ(ImgGetLastError(), 5);
+  EXPECT_EQ(ImgCropOriented(stored.data(), 7, 3, 6, 0, 4, 3, 3, out.data()), 1);
+  EXPECT_EQ(ImgCropOriented(stored.data(), 7, 3, 1, 0, 0, 0, 3, out.data()), 0);
+  EXPECT_EQ(ImgGetLastError(), 5);
 }
 
 // The quantizer's definition, transcribed plainly: bit-by-bit addressing, a
@@ -300,8 +359,11 @@ TEST(Quantizer, EdgeCases) {
 TEST(DisplayBitmap, PacksBottomUpBgrRowsPaddedToFourBytes) {
   const Bytes picture = {1, 2, 3, 4, 5, 6, 7, 8, 9,  // top row
                          10, 11, 12, 13, 14, 15, 16, 17, 18};
-  uint8_t* packed = PackDisplayBitmap(picture.data(), 3, 2);
+  ImgOperation operation;
+  int32_t error = -1;
+  uint8_t* packed = PackDisplayBitmap(picture.data(), 3, 2, operation, &error);
   ASSERT_NE(packed, nullptr);
+  EXPECT_EQ(error, 0);
   auto le32 = [packed](int at) { return packed[at] | packed[at + 1] << 8 | packed[at + 2] << 16 | packed[at + 3] << 24; };
   EXPECT_EQ(le32(0), 40);
   EXPECT_EQ(le32(4), 3);
@@ -314,7 +376,58 @@ TEST(DisplayBitmap, PacksBottomUpBgrRowsPaddedToFourBytes) {
             (Bytes{12, 11, 10, 15, 14, 13, 18, 17, 16, 0, 0, 0, 3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0}));
   ImgFreeBuffer(packed);
   // A size whose rows do not fit any buffer is refused, not cut short.
-  EXPECT_EQ(PackDisplayBitmap(picture.data(), 0x40000000u, 4), nullptr);
+  EXPECT_EQ(PackDisplayBitmap(picture.data(), 0x40000000u, 4, operation, &error), nullptr);
+  EXPECT_EQ(error, 1);
+}
+
+// Every pass over a picture's pixels reports every band of rows, however few
+// its steps, and stops there when asked.
+int32_t gPassReports = 0;
+int32_t gStopAtReport = -1;
+int32_t CountPassReports(int32_t, int32_t) { return gPassReports++ == gStopAtReport ? 0 : 1; }
+
+TEST(PixelPasses, ReportEveryFewRowsAndStopWhenAsked) {
+  // 1024 x 1024 pixels: four bands of 256 rows.
+  const uint32_t side = 1024;
+  const Bytes picture(3 * static_cast<size_t>(side) * side, 77);
+  Bytes out(picture.size()), palette(1024);
+  struct Pass {
+    const char* name;
+    int32_t (*run)(const Bytes& picture, Bytes& out, Bytes& palette);
+    int32_t fewest;  // reports at least: the passes' bands and the fixed steps
+  };
+  const Pass passes[] = {
+      {"quantizer", [](const Bytes& p, Bytes& o, Bytes& c) { return ImgQuantize(p.data(), side, side, o.data(), 236, c.data()); },
+       5 + 2 * 3},
+      {"resample", [](const Bytes& p, Bytes& o, Bytes&) { return ImgResampleOriented(p.data(), side, side, 6, o.data(), side, side); },
+       int32_t(side)},
+      {"crop", [](const Bytes& p, Bytes& o, Bytes&) { return ImgCropOriented(p.data(), side, side, 8, 0, 0, side, side, o.data()); },
+       4},
+      {"packing", [](const Bytes& p, Bytes&, Bytes&) {
+         ImgOperation operation;
+         int32_t error;
+         uint8_t* packed = PackDisplayBitmap(p.data(), side, side, operation, &error);
+         ImgFreeBuffer(packed);
+         ImgSetLastError(error);
+         return packed ? 1 : 0;
+       },
+       3},
+  };
+  ImgSetProgressCallback(CountPassReports);
+  for (const Pass& pass : passes) {
+    gPassReports = 0;
+    gStopAtReport = -1;
+    EXPECT_EQ(pass.run(picture, out, palette), 1) << pass.name;
+    const int32_t reports = gPassReports;
+    EXPECT_GE(reports, pass.fewest) << pass.name;
+    // Stopped at the report half-way: the pass ends there with error 14.
+    gPassReports = 0;
+    gStopAtReport = reports / 2;
+    EXPECT_EQ(pass.run(picture, out, palette), 0) << pass.name;
+    EXPECT_EQ(ImgGetLastError(), 14) << pass.name;
+    EXPECT_EQ(gPassReports, reports / 2 + 1) << pass.name;
+  }
+  ImgSetProgressCallback(nullptr);
 }
 
 }  // namespace

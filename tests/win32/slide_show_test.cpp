@@ -22,6 +22,7 @@
 #include "effects/recording_canvas.h"
 #include "imagelib/exif_orientation.h"
 #include "imagelib/imagelib.h"
+#include "imagelib/imagelib_win.h"
 #include "imagelib/platform.h"
 #include "host/host_state.h"
 #include "host/saver_window.h"
@@ -32,6 +33,7 @@
 #include "saver/catalogue_build.h"
 #include "saver/clock.h"
 #include "saver/current_path.h"
+#include "saver/fit_to_target.h"
 #include "saver/message_pump.h"
 #include "saver/prefetch.h"
 #include "saver/prepare_slide.h"
@@ -246,6 +248,85 @@ TEST_F(SlideShowTest, WithAutorotateAPhotoShowsAsTheCameraMeant) {
   }
 }
 
+// A decoded picture placed on a target of tw x th as the reveal places it:
+// centred at (target - size) / 2, cut at the target's edges, black around.
+Bytes OnTarget(const uint8_t* pixels, int w, int h, int tw, int th) {
+  Bytes screen(3 * static_cast<size_t>(tw) * th, 0);
+  const int ox = (tw - w) / 2, oy = (th - h) / 2;
+  for (int y = 0; y < th; ++y) {
+    for (int x = 0; x < tw; ++x) {
+      if (x - ox < 0 || x - ox >= w || y - oy < 0 || y - oy >= h) continue;
+      std::memcpy(&screen[3 * (static_cast<size_t>(y) * tw + x)], pixels + 3 * ((y - oy) * w + (x - ox)), 3);
+    }
+  }
+  return screen;
+}
+
+// A packed slide's bottom-up BGR rows as top-down RGB.
+Bytes Unpacked(const uint8_t* packed, int w, int h) {
+  const int stride = (w * 3 + 3) & ~3;
+  Bytes rgb;
+  for (int y = h - 1; y >= 0; --y) {
+    const uint8_t* row = packed + 40 + y * stride;
+    for (int x = 0; x < w; ++x) rgb.insert(rgb.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
+  }
+  return rgb;
+}
+
+TEST_F(SlideShowTest, ASlideIsTurnedWhileFittedAndCutToWhatTheTargetShows) {
+  // A photo stored for Exif orientation 6 (101 x 61, standing 61 x 101) and
+  // a BMP of 101 x 61, both larger than a 64 x 48 target, and a small BMP.
+  Bytes stored;
+  for (int i = 0; i < 101 * 61; ++i) stored.insert(stored.end(), {uint8_t(i * 7), uint8_t(i / 5), uint8_t(i * 13)});
+  JpegSpec spec;
+  spec.width = 101;
+  spec.height = 61;
+  const Bytes jpeg = WithApp1(EncodeJpeg(spec, stored), ExifSegment(false, {{0x0112, 3, 1, 6}}));
+  const std::string photo = folder_ + "\\photo.jpg";
+  Overwrite(photo, std::string(jpeg.begin(), jpeg.end()));
+  files_.push_back(photo);
+  const std::string wide = Picture("wide.bmp", 101, 61), small = Picture("small.bmp", 30, 20);
+  struct Case {
+    const std::string& path;
+    bool reduce, reducedDecode;
+  };
+  const Case cases[] = {{photo, false, false}, {photo, true, false}, {photo, true, true},
+                        {wide, false, false},  {wide, true, false},  {small, false, false}};
+  const int tw = 64, th = 48;
+  for (const Case& c : cases) {
+    const std::string name = c.path + (c.reduce ? " reduced" : " at its own size") + (c.reducedDecode ? " fast" : "");
+    const SlideTarget target = {nullptr, tw, th, 64.0f / 48.0f, 24, c.reduce, false, true, c.reducedDecode};
+    // What the show made of the file before: the whole picture turned
+    // upright as a copy, then resampled or left at its own size.
+    ReducedDecode reduced = {tw, th, target.aspect, c.reduce, false, {}};
+    int32_t w = 0, h = 0;
+    ImgFile file = ImgOpenFile(c.path.c_str());
+    uint8_t* whole = c.path == photo ? ImgReadJpegScaled(file, 1, c.reducedDecode ? ChooseReducedScale : nullptr,
+                                                          &reduced, &w, &h)
+                                     : ImgReadBmp(file, &w, &h);
+    ImgCloseFile(file);
+    ASSERT_TRUE(whole) << name;
+    const Fit fit = c.reducedDecode ? reduced.fit : FitToTarget(w, h, tw, th, target.aspect, c.reduce, false);
+    Bytes before(whole, whole + 3 * w * h);
+    if (fit.scale) {
+      before.resize(3 * static_cast<size_t>(fit.width) * fit.height);
+      ASSERT_TRUE(ImgResample(whole, w, h, before.data(), fit.width, fit.height)) << name;
+      w = fit.width;
+      h = fit.height;
+    }
+    ImgFreeBuffer(whole);
+
+    SlideImage image = DecodeSlide(c.path.c_str(), target, [] { return false; });
+    ASSERT_TRUE(image.packed) << name;
+    EXPECT_LE(image.width, tw) << name;
+    EXPECT_LE(image.height, th) << name;
+    EXPECT_EQ(OnTarget(Unpacked(image.packed, image.width, image.height).data(), image.width, image.height, tw, th),
+              OnTarget(before.data(), w, h, tw, th))
+        << name;
+    ReleaseSlideImage(image);
+  }
+}
+
 // A BMP file header and info header that promise a picture and hold none.
 void WriteBmpHeader(const std::string& path, int w, int h) {
   BITMAPFILEHEADER file = {0x4D42, 54, 0, 0, 54};
@@ -403,8 +484,8 @@ TEST_P(CloseDuringAChange, ReleasesEveryObjectOnceAndTheChangeTouchesNothingAfte
   const ClosePoint& point = GetParam();
   ASSERT_TRUE(InstallGdiAccounting());
   // A 16 x 16 picture decodes in 16 reports and is enlarged to the screen's
-  // height in Height() more; on a palette screen the quantizer reports 5
-  // times before the effect.
+  // height in Height() more; the packing (or on a palette screen the
+  // quantizer) reports PackingReports() times before the effect.
   Picture("a.bmp", 16, 16);
   const std::string enable = "enable" + std::to_string(point.effect);
   WriteSettings({{"clearscreen", "1"}, {"showfname", "1"}, {"speed", "10"}, {"enable1", "0"}, {enable.c_str(), "1"}});
@@ -439,26 +520,44 @@ TEST_P(CloseDuringAChange, ReleasesEveryObjectOnceAndTheChangeTouchesNothingAfte
   EXPECT_EQ(after.strange, before.strange) << point.phase << ": deleted twice, unknown or still selected";
 }
 
+int gReports = 0;
+
+// The progress reports between the resample and the effect: those of the
+// packing of the enlarged picture, or of the quantizer on a palette screen.
+int PackingReports() {
+  const int side = GetSystemMetrics(SM_CYSCREEN);
+  HDC screen = GetDC(nullptr);
+  const bool palette = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES) <= 8;
+  ReleaseDC(nullptr, screen);
+  std::vector<uint8_t> picture(3 * static_cast<size_t>(side) * side, 128), indexes(picture.size() / 3), colours(1024);
+  gReports = 0;
+  ImgSetProgressCallback([](int32_t, int32_t) -> int32_t { return ++gReports, 1; });
+  if (palette) {
+    ImgQuantize(picture.data(), side, side, indexes.data(), kSlideColours, colours.data());
+  } else {
+    ImgFreeBuffer(ImgPackDisplayBitmap(picture.data(), side, side));
+  }
+  ImgSetProgressCallback(nullptr);
+  return gReports;
+}
+
 std::vector<ClosePoint> ClosePoints() {
+  const int packing = PackingReports();
   std::vector<ClosePoint> points = {
       {"decode", 1, After::kStart, 0, 7},
       {"last row of the decode", 1, After::kStart, 15, 7},
       {"resample", 1, After::kDecode, 100, 7},
       {"last row of the resample", 1, After::kResample, -1, 7},
-      {"quantizer on a palette screen", 1, After::kResample, 2, 7},
+      {"packing or quantizer", 1, After::kResample, packing / 2, 7},
   };
   // Every reveal and every wipe at its first check and half-way through.
   const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  HDC screen = GetDC(nullptr);
-  // On a palette screen the quantizer's 5 reports come before the effect.
-  const int quantizer = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES) <= 8 ? 5 : 0;
-  ReleaseDC(nullptr, screen);
   for (int effect = 1; effect <= 40; ++effect) {
     const int checks = Checks(effect, w, h);
     for (int at : {0, checks / 2}) {
       const std::string where = " of effect " + std::to_string(effect) + " at check " + std::to_string(at);
-      points.push_back({"reveal" + where, 1, After::kResample, quantizer + at, effect});
-      points.push_back({"wipe" + where, 2, After::kResample, quantizer + at, effect});
+      points.push_back({"reveal" + where, 1, After::kResample, packing + at, effect});
+      points.push_back({"wipe" + where, 2, After::kResample, packing + at, effect});
     }
   }
   return points;
