@@ -329,7 +329,6 @@ Decoded Decode(DecodeContext* context, ImgFile file, int32_t* width, int32_t* he
 // reports; the decoded picture is released either way.
 Decoded TurnUpright(const Decoded& decoded, int32_t orientation, int32_t* width, int32_t* height,
                     const ImgOperation& operation) {
-  constexpr int32_t kBand = 64;
   int32_t w, h;
   OrientedSize(orientation, *width, *height, &w, &h);
   auto* turned = static_cast<uint8_t*>(PlatformAllocZeroed(3 * static_cast<uint64_t>(w) * h));
@@ -338,8 +337,9 @@ Decoded TurnUpright(const Decoded& decoded, int32_t orientation, int32_t* width,
     return {nullptr, kImgErrNoMemory};
   }
   int32_t error = kImgOk;
-  for (int32_t row = 0; row < h; row += kBand) {
-    OrientRows(decoded.pixels, *width, *height, orientation, turned, row, row + kBand);
+  const auto band = static_cast<int32_t>(RowsPerReport(static_cast<uint64_t>(w)));
+  for (int32_t row = 0; row < h; row += band) {
+    OrientRows(decoded.pixels, *width, *height, orientation, turned, row, row + band);
     if (!operation.Continue(row, h)) {
       error = kImgErrAborted;
       break;

@@ -44,7 +44,7 @@ if [ ! -f "$libjpeg/lib/libjpeg.a" ]; then
 fi
 
 flags=(-std=c++17 -O1 -g -I"$top" -I"$libjpeg/include" "${arch[@]}" -fsanitize=fuzzer "${sanitizers[@]}")
-sources=("$top"/imagelib/{thread_state,platform_memory,img_file,bmp_header,bmp_reader,jpeg_reader,exif_orientation,platform_posix}.cpp)
+sources=("$top"/imagelib/{thread_state,platform_memory,img_file,bmp_header,bmp_reader,jpeg_reader,exif_orientation,crop,resampler,platform_posix}.cpp)
 case "$name" in
   bmp) seeds=("$top"/../shared/testdata/bmpsuite/*/*.bmp) ;;
   jpeg)

@@ -7,6 +7,7 @@
 // and the unit tests cover large claims.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,13 +30,29 @@ int64_t Probe(ImgFile file) {
 // A scale that depends on the claimed size: every scale gets its turn.
 int32_t ScaleOfSize(int32_t width, int32_t height, void*) { return 1 + (width + height) % 8; }
 
-// JPEG files go through the reader that also reads their Exif orientation,
-// and every other input through the scaled one instead.
-void Read(ImgFile file, bool scaled) {
-  int32_t width = 0, height = 0;
-  ImgFreeBuffer(!kJpeg   ? ImgReadBmp(file, &width, &height)
-                : scaled ? ImgReadJpegScaled(file, 1, ScaleOfSize, nullptr, &width, &height)
-                         : ImgReadJpegUpright(file, &width, &height));
+// A picture as stored, resampled through its orientation to a small size
+// and cut to the lower right quarter of how it stands.
+void FitThroughOrientation(const uint8_t* pixels, int32_t width, int32_t height, int32_t orientation) {
+  const bool across = orientation >= 5;
+  const auto w = static_cast<uint32_t>(across ? height : width), h = static_cast<uint32_t>(across ? width : height);
+  static uint8_t out[3 * 64 * 64];
+  ImgResampleOriented(pixels, static_cast<uint32_t>(width), static_cast<uint32_t>(height), orientation, out,
+                      1 + w % 64, 1 + h % 64);
+  ImgCropOriented(pixels, static_cast<uint32_t>(width), static_cast<uint32_t>(height), orientation, w / 2, h / 2,
+                  std::min(w - w / 2, 64u), std::min(h - h / 2, 64u), out);
+}
+
+// JPEG files go, by the input's size, through the reader that turns them by
+// their Exif orientation, the scaled one, or the one that reports the
+// orientation, whose picture is then fitted through it.
+void Read(ImgFile file, size_t variant) {
+  int32_t width = 0, height = 0, orientation = 1;
+  uint8_t* pixels = !kJpeg          ? ImgReadBmp(file, &width, &height)
+                    : variant == 1 ? ImgReadJpegScaled(file, 1, ScaleOfSize, nullptr, &width, &height)
+                    : variant == 2 ? ImgReadJpegOriented(file, 1, ScaleOfSize, nullptr, &width, &height, &orientation)
+                                   : ImgReadJpegUpright(file, &width, &height);
+  if (variant == 2 && pixels && width > 0 && height > 0) FitThroughOrientation(pixels, width, height, orientation);
+  ImgFreeBuffer(pixels);
   ImgCloseFile(file);
 }
 
@@ -64,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (std::FILE* stream = fmemopen(const_cast<uint8_t*>(data), size, "rb")) pixels = Probe(ImgAdoptStream(stream));
   Probe(ImgOpenFile(InputPath().c_str()));
   if (pixels > kMaxDecodedPixels) return 0;
-  const bool scaled = size % 2 == 1;
-  if (std::FILE* stream = fmemopen(const_cast<uint8_t*>(data), size, "rb")) Read(ImgAdoptStream(stream), scaled);
-  Read(ImgOpenFile(InputPath().c_str()), scaled);
+  const size_t variant = size % 3;
+  if (std::FILE* stream = fmemopen(const_cast<uint8_t*>(data), size, "rb")) Read(ImgAdoptStream(stream), variant);
+  Read(ImgOpenFile(InputPath().c_str()), variant);
   return 0;
 }

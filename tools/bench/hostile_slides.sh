@@ -4,11 +4,12 @@
 #   - a few-hundred-byte JPEG claiming 8000 x 8000 or 13600 x 13600 grey
 #     pixels, shown at its own size ("reduce" 0);
 #   - the 13600 x 13600 one with an Exif orientation 6 and "autorotate" 1;
-#   - a folder of 20,000 files that all fail, with "prefetch" 1.
-# For each: the time from a key pressed 0.5 s into the show to the window
-# gone (xlatency; three trials, the worst), and over a run of 6 s ended by a
-# key, the saver's processor time and peak memory and the processor time of
-# Wine's server.
+#   - a folder of 20,000 files that all fail, without and with "prefetch" 1.
+# For each: the time from a key to the window gone (xlatency), the worst of
+# keys pressed 0.3, 0.8, ... 2.8 s into the show (the slide's decode,
+# fitting, quantizing and packing fall among them), and over a run of 6 s
+# ended by a key, the saver's processor time and peak memory and the
+# processor time of Wine's server.
 #   tools/bench/hostile_slides.sh [OLD_BIN_DIR]    (a build/win32/bin folder)
 source "$(dirname "$0")/common.sh"
 "$bench_top/compile" >/dev/null
@@ -60,27 +61,28 @@ for depth in 24 8; do
   ticks=$(getconf CLK_TCK)
   echo "== $depth bits per pixel"
   printf '%-34s %-6s %9s %9s %9s %9s\n' case build "close ms" "saver s" "peak MiB" "server s"
-  for kind in grey8000 grey13600 turned13600 failing; do
+  for kind in grey8000 grey13600 turned13600 failing failing-prefetch; do
     case $kind in
       grey*) extra='reduce=0\r\n' ;;
       turned*) extra='autorotate=1\r\n' ;;
-      failing) extra='prefetch=1\r\n' ;;
+      failing) extra='' ;;
+      failing-prefetch) extra='prefetch=1\r\n' ;;
     esac
-    printf "[pictavo]\r\ndir=%s\r\nspeed=1000\r\n$extra" "$(winepath -w "$cases/$kind")" > "$ini"
+    printf "[pictavo]\r\ndir=%s\r\nspeed=1000\r\n$extra" "$(winepath -w "$cases/${kind%-prefetch}")" > "$ini"
     for bin in "${builds[@]}"; do
       label=new
       [ "$bin" != "${builds[0]}" ] && label=old
       worst=0
-      for _ in 1 2 3; do
+      for moment in 0.3 0.8 1.3 1.8 2.3 2.8; do
         wine "$bin/Pictavo.scr" /s >/dev/null 2>&1 &
         saver=$!
         window=$(saver_window)
-        sleep 0.5
+        sleep "$moment"
         ms=$("$xlatency" close "$window")
         wait "$saver"
         worst=$(awk -v a="$worst" -v b="$ms" 'BEGIN { print (b > a) ? b : a }')
       done
-      server=$(pgrep -n -x wineserver || true)
+      server=$WINESERVER_PID
       before=$(cpu_of "$server")
       /usr/bin/time -f '%U %S %M' -o "$BENCH_DATA/saver-time.txt" wine "$bin/Pictavo.scr" /s >/dev/null 2>&1 &
       timer=$!
