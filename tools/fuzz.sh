@@ -75,5 +75,9 @@ else
 fi
 cp -n "${seeds[@]}" "$top/tests/fuzz/crashers/"* "$out/corpus-$name/" 2>/dev/null || true
 cd "$out"
+# The library asks for buffers of up to 2 GB, which a 32-bit process often
+# cannot have: the allocation must fail with null, as it does without the
+# sanitizer, so that the readers' out-of-memory paths run.
+export ASAN_OPTIONS=allocator_may_return_null=1
 "./${name}_fuzzer_$bits" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
   -artifact_prefix="crashes-$name-$bits/" "corpus-$name" 2>&1 | tail -n 25
