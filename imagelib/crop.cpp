@@ -1,7 +1,5 @@
 // ImgCropOriented: a rectangle of a picture as it stands after its
 // orientation, copied a band of rows between progress reports.
-#include <cstring>
-
 #include "imagelib/exif_orientation.h"
 #include "imagelib/imagelib.h"
 #include "imagelib/platform.h"
