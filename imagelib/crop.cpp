@@ -10,11 +10,13 @@ namespace {
 int32_t Crop(const uint8_t* source, uint32_t storedWidth, uint32_t storedHeight, int32_t orientation, uint32_t left,
              uint32_t top, uint32_t width, uint32_t height, uint8_t* dest, const ImgOperation& operation) {
   if (!source || !dest || !width || !height || orientation < 1 || orientation > 8) return kImgErrArgument;
-  const bool across = orientation >= 5;
-  const uint64_t turnedWidth = across ? storedHeight : storedWidth;
-  const uint64_t turnedHeight = across ? storedWidth : storedHeight;
-  if (static_cast<uint64_t>(left) + width > turnedWidth || static_cast<uint64_t>(top) + height > turnedHeight ||
-      3 * static_cast<uint64_t>(storedWidth) * storedHeight > kMaxBufferBytes) {
+  // Within the library's largest buffer both sides fit an int32_t.
+  if (3 * static_cast<uint64_t>(storedWidth) * storedHeight > kMaxBufferBytes) return kImgErrArgument;
+  int32_t turnedWidth, turnedHeight;
+  OrientedSize(orientation, static_cast<int32_t>(storedWidth), static_cast<int32_t>(storedHeight), &turnedWidth,
+               &turnedHeight);
+  if (static_cast<uint64_t>(left) + width > static_cast<uint64_t>(turnedWidth) ||
+      static_cast<uint64_t>(top) + height > static_cast<uint64_t>(turnedHeight)) {
     return kImgErrArgument;
   }
   const uint32_t band = RowsPerReport(width);

@@ -40,8 +40,7 @@ uint8_t* PackDisplayBitmap(const uint8_t* source, uint32_t width, uint32_t heigh
     for (uint32_t x = 0; x < width; ++x, in += 3, out += 3) {
       out[0] = in[2], out[1] = in[1], out[2] = in[0];
     }
-    if ((r + 1) % band == 0 && r + 1 < height && !operation.Continue(static_cast<int32_t>(r + 1),
-                                                                      static_cast<int32_t>(height))) {
+    if (EndsBand(r, band, height) && !operation.Continue(static_cast<int32_t>(r + 1), static_cast<int32_t>(height))) {
       PlatformFree(block);
       *error = kImgErrAborted;
       return nullptr;

@@ -185,7 +185,7 @@ bool Map(Work& work, const uint8_t* source, uint32_t width, uint32_t height, con
       }
     }
     std::swap(above, below);
-    if ((y + 1) % band == 0 && y + 1 < height && !operation.Continue(3, 5)) return false;
+    if (EndsBand(y, band, height) && !operation.Continue(3, 5)) return false;
   }
   return true;
 }
@@ -220,7 +220,7 @@ int32_t Quantize(const uint8_t* source, uint32_t width, uint32_t height, uint8_t
       leaf.blue += rgb[2];
       ++leaf.count;
     }
-    if ((y + 1) % band == 0 && y + 1 < height && !operation.Continue(1, 5)) return kImgErrAborted;
+    if (EndsBand(y, band, height) && !operation.Continue(1, 5)) return kImgErrAborted;
   }
   work.heap = static_cast<HeapItem*>(PlatformAllocZeroed((kLevelSize[kLevels - 1] + 1) * sizeof(HeapItem)));
   if (!work.heap) return -1;

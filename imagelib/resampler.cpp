@@ -103,11 +103,12 @@ int32_t Resample(const uint8_t* source, uint32_t storedWidth, uint32_t storedHei
   // Offsets into the source are signed and pointer-sized: a picture larger
   // than any buffer of the library is refused rather than wrapped.
   if (3 * static_cast<uint64_t>(storedWidth) * storedHeight > kMaxBufferBytes) return -1;
-  const bool across = orientation >= 5;
-  const uint32_t sw = across ? storedHeight : storedWidth;
-  const uint32_t sh = across ? storedWidth : storedHeight;
-  const OrientedSteps steps =
-      StepsOf(orientation, static_cast<int32_t>(storedWidth), static_cast<int32_t>(storedHeight));
+  // Within that bound both sides fit an int32_t.
+  const auto width = static_cast<int32_t>(storedWidth), height = static_cast<int32_t>(storedHeight);
+  int32_t turnedWidth, turnedHeight;
+  OrientedSize(orientation, width, height, &turnedWidth, &turnedHeight);
+  const auto sw = static_cast<uint32_t>(turnedWidth), sh = static_cast<uint32_t>(turnedHeight);
+  const OrientedSteps steps = StepsOf(orientation, width, height);
   const uint64_t lineDoubles = 3 * static_cast<uint64_t>(dw);
   auto* lines = static_cast<double*>(PlatformAllocZeroed(2 * lineDoubles * sizeof(double)));
   auto* table = static_cast<uint8_t*>(PlatformAllocZeroed(static_cast<uint64_t>(dw) * (16 + 2 * sizeof(ptrdiff_t))));

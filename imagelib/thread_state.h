@@ -23,6 +23,10 @@ constexpr uint64_t kPixelsPerReport = 256 * 1024;
 inline uint32_t RowsPerReport(uint64_t width) {
   return width >= kPixelsPerReport ? 1 : static_cast<uint32_t>(kPixelsPerReport / (width ? width : 1));
 }
+// Whether a pass that has just finished row `row` of `rows` reports now: at
+// the end of each band, but not after the last row, where the pass's own
+// step reports.
+inline bool EndsBand(uint32_t row, uint32_t band, uint32_t rows) { return (row + 1) % band == 0 && row + 1 < rows; }
 
 // One library operation, public or internal, for as long as it lives: it
 // counts in the thread's nesting depth, and only the outermost operation

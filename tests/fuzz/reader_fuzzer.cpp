@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "imagelib/exif_orientation.h"
 #include "imagelib/img_file.h"
 
 namespace {
@@ -33,8 +34,9 @@ int32_t ScaleOfSize(int32_t width, int32_t height, void*) { return 1 + (width + 
 // A picture as stored, resampled through its orientation to a small size
 // and cut to the lower right quarter of how it stands.
 void FitThroughOrientation(const uint8_t* pixels, int32_t width, int32_t height, int32_t orientation) {
-  const bool across = orientation >= 5;
-  const auto w = static_cast<uint32_t>(across ? height : width), h = static_cast<uint32_t>(across ? width : height);
+  int32_t turnedWidth, turnedHeight;
+  OrientedSize(orientation, width, height, &turnedWidth, &turnedHeight);
+  const auto w = static_cast<uint32_t>(turnedWidth), h = static_cast<uint32_t>(turnedHeight);
   static uint8_t out[3 * 64 * 64];
   ImgResampleOriented(pixels, static_cast<uint32_t>(width), static_cast<uint32_t>(height), orientation, out,
                       1 + w % 64, 1 + h % 64);
