@@ -32,12 +32,7 @@ for kind in idle baseline progressive; do
   for trial in $(seq "$trials"); do
     wine "$scr" /s >/dev/null 2>&1 &
     saver=$!
-    window=
-    for _ in $(seq 500); do
-      window=$(xdotool search --name '^Screen Saver$' 2>/dev/null | head -n 1 || true)
-      [ -n "$window" ] && break
-      sleep 0.02
-    done
+    window=$(saver_window)
     # A moment anywhere in the first few slide changes.
     sleep "$(awk -v s="$trial" 'BEGIN { srand(s); printf "%.2f", 0.5 + 4 * rand() }')"
     results+=("$("$xlatency" close "$window")")

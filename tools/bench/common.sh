@@ -39,6 +39,17 @@ bench_wine() {
   start_wineserver
 }
 
+# saver_window: the full-screen window's id once it is there (about 10 s
+# at most; nothing when it never comes).
+saver_window() {
+  local window
+  for _ in $(seq 500); do
+    window=$(xdotool search --name '^Screen Saver$' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && { echo "$window"; return; }
+    sleep 0.02
+  done
+}
+
 # build_xlatency: the X client that times the screen's changes
 # (tools/bench/xlatency.c), with the X libraries it needs; prints its path.
 build_xlatency() {

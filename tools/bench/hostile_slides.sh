@@ -45,16 +45,6 @@ fi
 # cpu_of PID: user + system processor time in clock ticks.
 cpu_of() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
 
-# saver_window: the full-screen window's id once it is there.
-saver_window() {
-  local window
-  for _ in $(seq 500); do
-    window=$(xdotool search --name '^Screen Saver$' 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && { echo "$window"; return; }
-    sleep 0.02
-  done
-}
-
 for depth in 24 8; do
   bench_wine "$depth" 1920x1080 "slides$depth"
   ini="$WINEPREFIX/drive_c/windows/ss_pictv.ini"
