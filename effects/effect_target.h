@@ -15,6 +15,8 @@ struct EffectTarget {
   HDC backBuffer = nullptr;  // width x height memory surface; null once released
   int32_t width = 0;
   int32_t height = 0;
+  int32_t left = 0;  // where the target lies on the window (the primary monitor's place)
+  int32_t top = 0;
   int32_t colourDepth = 0;     // 8 or less: a palette display (0: no saver window)
   HPALETTE palette = nullptr;  // the slide's palette on palette displays
   const char* caption = nullptr;  // the name drawn in the caption bar, or null for none

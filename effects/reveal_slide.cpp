@@ -12,6 +12,13 @@ void Compose(const EffectTarget& target, HDC bitmapDc, int bw, int bh) {
   BitBlt(target.backBuffer, (target.width - bw) / 2, (target.height - bh) / 2, bw, bh, bitmapDc, 0, 0, SRCCOPY);
 }
 
+// The window's context with the target's place as its origin.
+HDC TargetDc(HWND window, const EffectTarget& target) {
+  HDC dc = GetDC(window);
+  SetViewportOrgEx(dc, target.left, target.top, nullptr);
+  return dc;
+}
+
 }  // namespace
 
 void CaptionBar(HDC window, int32_t width, const char* name) {
@@ -25,7 +32,7 @@ void CaptionBar(HDC window, int32_t width, const char* name) {
 
 void RevealSlide(HBITMAP displayBitmap, HWND window, const EffectTarget& target, const EnabledEffectList& enabled) {
   if (*target.quitFlag || !target.backBuffer) return;
-  HDC dc = GetDC(window);
+  HDC dc = TargetDc(window, target);
   HDC bitmapDc = CreateCompatibleDC(dc);
   HGDIOBJ previous = SelectObject(bitmapDc, displayBitmap);
   BITMAP size = {};
@@ -52,7 +59,7 @@ void RevealSlide(HBITMAP displayBitmap, HWND window, const EffectTarget& target,
 }
 
 void ClearScreenWipe(HWND window, const EffectTarget& target, const EnabledEffectList& enabled) {
-  HDC dc = GetDC(window);
+  HDC dc = TargetDc(window, target);
   SelectEffect(enabled);
   WindowSession session(window, dc, target);
   BlackWipeCanvas canvas(session);

@@ -4,6 +4,7 @@
 #include "host/proc_address.h"
 #include "host/password.h"
 #include "host/saver_hooks.h"
+#include "host/screen_layout.h"
 
 namespace {
 
@@ -162,9 +163,9 @@ int RunSaverWindow(HWND parent) {
     exStyle = 0;
     title = "Preview";
   } else {
-    HDC screen = GetDC(nullptr);
-    GetClipBox(screen, &area);
-    ReleaseDC(nullptr, screen);
+    // Every monitor: the show keeps to the primary one, the rest stay black.
+    const ScreenRect screen = ReadScreenLayout().window;
+    SetRect(&area, screen.left, screen.top, screen.left + screen.width, screen.top + screen.height);
     HWND running = FindWindowA(kSaverClassName, "Screen Saver");
     if (running) {
       SetForegroundWindow(running);

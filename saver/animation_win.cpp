@@ -106,6 +106,8 @@ void AnimationTimerTick() {
   const AnimationStep step = AnimationTick(Show.animation, Show.mode == ShowMode::Preview, Show.width, Show.height);
   for (int32_t i = 0; i < step.count; ++i) {
     const AnimationDraw& draw = step.draws[i];
-    if (draw.element < Show.frameCount) DrawBitmapAt(Show.window, Show.frames[draw.element], draw.x, draw.y);
+    if (draw.element < Show.frameCount) {
+      DrawBitmapAt(Show.window, Show.frames[draw.element], Show.left + draw.x, Show.top + draw.y);
+    }
   }
 }

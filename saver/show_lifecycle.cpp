@@ -6,6 +6,7 @@
 #include "effects/random15.h"
 #include "effects/select_effect.h"
 #include "host/saver_hooks.h"
+#include "host/screen_layout.h"
 #include "imagelib/imagelib.h"
 #include "saver/animation_win.h"
 #include "saver/catalogue.h"
@@ -47,6 +48,8 @@ void SetUpTarget() {
   Show.target.backBuffer = Show.backBuffer.dc;
   Show.target.width = Show.width;
   Show.target.height = Show.height;
+  Show.target.left = Show.left;
+  Show.target.top = Show.top;
   Show.target.colourDepth = Show.colourDepth;
   Show.target.caption = Settings.showfname == 1 ? CurrentPath : nullptr;
   Show.target.quitFlag = &QuitFlag;
@@ -92,8 +95,11 @@ LRESULT CreateShow(HWND window) {
   LoadSettingsNames(instance);
   LoadSaverSettings();
   CurrentPath[0] = '\0';
-  Show.width = GetSystemMetrics(SM_CXSCREEN);
-  Show.height = GetSystemMetrics(SM_CYSCREEN);
+  const ScreenRect primary = ReadScreenLayout().primary;
+  Show.left = primary.left;
+  Show.top = primary.top;
+  Show.width = primary.width;
+  Show.height = primary.height;
   Show.aspect = static_cast<float>(Show.width) / static_cast<float>(Show.height);
   CreateBackBuffer(Show.backBuffer, nullptr, Show.width, Show.height);
   SetUpTarget();

@@ -44,8 +44,10 @@ struct ShowState {
   ShowMode mode = ShowMode::Slides;
   HWND window = nullptr;
   int32_t colourDepth = 0;  // planes x bits per pixel of the screen
-  int32_t width = 0;        // the screen's size in pixels
+  int32_t width = 0;        // the primary monitor's size in pixels
   int32_t height = 0;
+  int32_t left = 0;  // the primary monitor's place on the window (others may lie left of or above it)
+  int32_t top = 0;
   float aspect = 0;  // width / height
   BackBuffer backBuffer;
   // What the effects draw with: the back buffer, the size, the depth, the

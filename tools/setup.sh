@@ -20,6 +20,9 @@ packages=(
   wine wine32 xvfb xauth x11-utils xdotool imagemagick
   libjpeg62-turbo-dev libjpeg-turbo-progs googletest
   clang libclang-rt-14-dev g++-multilib hyperfine time icoutils libxml2-utils
+  # Two monitors for the tests: Xorg's dummy driver, and Xinerama for the
+  # 32-bit Wine (without it Wine sees one wide monitor).
+  xserver-xorg-core xserver-xorg-video-dummy libxinerama1:i386
 )
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }

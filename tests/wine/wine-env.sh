@@ -133,19 +133,19 @@ stop_wineserver() {
   WINESERVER_PID=
 }
 
-# start_xvfb [DEPTH] [SIZE]: an Xvfb on the first free display number from
-# 90, in place of the one this shell started before, if any.
-start_xvfb() {
-  local depth=${1:-24} size=${2:-1024x768} n
-  stop_xvfb
+# start_x_server PROGRAM ARGS...: PROGRAM (an X server) on the first free
+# display number from 90, with ARGS after the display; stop_xvfb ends it.
+start_x_server() {
+  local program=$1 n
+  shift
   for n in $(seq 90 390); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 "${size}x$depth" -nolisten tcp >/dev/null 2>&1 &
+    "$program" ":$n" "$@" >/dev/null 2>&1 &
     XVFB_PID=$!
     local i
     for i in $(seq 100); do
       # The lock names the server that won the display: another script
-      # starting an Xvfb at the same moment may have taken this number.
+      # starting a server at the same moment may have taken this number.
       if xdpyinfo -display ":$n" >/dev/null 2>&1 &&
         [ "$(tr -d ' ' < "/tmp/.X$n-lock" 2>/dev/null)" = "$XVFB_PID" ]; then
         export DISPLAY=":$n"
@@ -158,13 +158,74 @@ start_xvfb() {
     wait "$XVFB_PID" 2>/dev/null || true
   done
   XVFB_PID=
-  echo "no free display for Xvfb" >&2
+  echo "no free display for $program" >&2
   return 1
 }
 
+# start_xvfb [DEPTH] [SIZE]: an Xvfb (one screen, one monitor) in place of
+# the X server this shell started before, if any.
+start_xvfb() {
+  stop_xvfb
+  start_x_server Xvfb -screen 0 "${2:-1024x768}x${1:-24}" -nolisten tcp
+}
+
+# start_monitors PRIMARY [SECOND SIDE]: monitors for Wine, of 24 bits: Xorg
+# with its dummy driver, one screen per monitor joined by Xinerama (which
+# Wine reports as monitors), the primary of PRIMARY (WxH) and a second one of
+# SECOND left of, right of, above or below it (SIDE: LeftOf, RightOf, Above,
+# Below). Xorg runs as root, with a configuration of its own.
+start_monitors() {
+  local sizes=("$1") sides=("") screen config
+  [ $# -ge 3 ] && sizes+=("$2") && sides+=("$3")
+  stop_xvfb
+  X_CONFIG=$(mktemp -d)
+  config="$X_CONFIG/xorg.conf"
+  printf 'Section "ServerFlags"\n  Option "Xinerama" "true"\n  Option "AutoAddDevices" "false"\n' > "$config"
+  printf '  Option "DontVTSwitch" "true"\nEndSection\n' >> "$config"
+  for screen in "${!sizes[@]}"; do
+    local w=${sizes[$screen]%x*} h=${sizes[$screen]#*x}
+    # Any timing the driver accepts: about 60 frames a second.
+    local clock=$(((w + 32) * (h + 3) * 60 / 10000))
+    cat >> "$config" <<CONF
+Section "Device"
+  Identifier "card$screen"
+  Driver "dummy"
+  VideoRam $((w * h * 4 / 1024 + 1024))
+EndSection
+Section "Monitor"
+  Identifier "monitor$screen"
+  HorizSync 1.0 - 1000.0
+  VertRefresh 1.0 - 200.0
+  Modeline "${w}x$h" $((clock / 100)).$(printf '%02d' $((clock % 100))) $w $((w + 8)) $((w + 16)) $((w + 32)) $h $((h + 1)) $((h + 2)) $((h + 3))
+EndSection
+Section "Screen"
+  Identifier "screen$screen"
+  Device "card$screen"
+  Monitor "monitor$screen"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Modes "${w}x$h"
+  EndSubSection
+EndSection
+CONF
+  done
+  {
+    echo 'Section "ServerLayout"'
+    echo '  Identifier "layout"'
+    echo '  Screen 0 "screen0" 0 0'
+    [ ${#sizes[@]} -gt 1 ] && echo "  Screen 1 \"screen1\" ${sides[1]} \"screen0\""
+    echo 'EndSection'
+  } >> "$config"
+  start_x_server Xorg -config "$config" -logfile "$X_CONFIG/log" -noreset -nolisten tcp
+}
+
 stop_xvfb() {
-  [ -n "${XVFB_PID:-}" ] || return 0
-  kill "$XVFB_PID" 2>/dev/null || true
-  wait "$XVFB_PID" 2>/dev/null || true
-  XVFB_PID=
+  if [ -n "${XVFB_PID:-}" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=
+  fi
+  [ -n "${X_CONFIG:-}" ] && rm -rf "$X_CONFIG"
+  X_CONFIG=
 }
