@@ -28,19 +28,23 @@ for layout in "LeftOf 800 0" "RightOf 0 1024"; do
     *"Position: 0,0"*"Geometry: 1824x768"*) ;;
     *) fail "$side: the window's geometry '$geometry' is not both monitors' 1824x768 at 0,0" ;;
   esac
-  # The picture enlarged to 768 x 768 in the middle of the primary monitor.
+  # The picture enlarged to 768 x 768 in the middle of the primary monitor,
+  # once the effect that brings it on has drawn it all.
+  points=("$((primary + 128)) 0 255,0,0" "$((primary + 895)) 767 255,0,0" "$((primary + 127)) 384 0,0,0"
+    "$((primary + 896)) 384 0,0,0" "$((second + 400)) 300 0,0,0" "$((second + 799)) 599 0,0,0")
   deadline=$(($(now_ms) + 10000))
-  while [ "$(now_ms)" -lt "$deadline" ]; do
+  while :; do
     import -window root "$work/shot.png" 2>/dev/null
-    [ "$(colour "$work/shot.png" $((primary + 512)) 384)" = "255,0,0" ] && break
+    wrong=()
+    for point in "${points[@]}"; do
+      read -r x y want <<< "$point"
+      got=$(colour "$work/shot.png" "$x" "$y")
+      [ "$got" = "$want" ] || wrong+=("pixel $x,$y is $got, expected $want")
+    done
+    [ ${#wrong[@]} = 0 ] || [ "$(now_ms)" -ge "$deadline" ] && break
     sleep 0.1
   done
-  for point in "$((primary + 128)) 0 255,0,0" "$((primary + 895)) 767 255,0,0" "$((primary + 127)) 384 0,0,0" \
-    "$((primary + 896)) 384 0,0,0" "$((second + 400)) 300 0,0,0" "$((second + 799)) 599 0,0,0"; do
-    read -r x y want <<< "$point"
-    got=$(colour "$work/shot.png" "$x" "$y")
-    [ "$got" = "$want" ] || fail "$side: pixel $x,$y is $got, expected $want"
-  done
+  for message in "${wrong[@]}"; do fail "$side: $message"; done
   xdotool mousemove $((second + 400)) 300
   expect_exit 0 5 "$side: a pointer move onto the second monitor"
 done
