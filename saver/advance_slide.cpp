@@ -14,41 +14,76 @@ namespace {
 
 bool Interrupted() { return Show.destroyed || QuitFlag; }
 
+// The monitor whose slide changes next.
+MonitorSlides& Turn() { return Show.monitors[Show.turn]; }
+
 SlideTarget ScreenTarget() {
-  return {Show.window,           Show.width,           Show.height,
-          Show.aspect,           Show.colourDepth,     Settings.reduce != 0,
+  const MonitorSlides& monitor = Turn();
+  return {Show.window,           monitor.width,        monitor.height,
+          monitor.aspect,        Show.colourDepth,     Settings.reduce != 0,
           Settings.enlarge != 0, Settings.autorotate != 0, Settings.fastdecode != 0};
 }
 
+// Whether the picture is on screen on a monitor other than the one whose
+// turn it is.
+bool ShownElsewhere(const char* path) {
+  for (int32_t i = 0; i < Show.monitorCount; ++i) {
+    if (i != Show.turn && lstrcmpiA(Show.monitors[i].path, path) == 0) return true;
+  }
+  return false;
+}
+
+// While the catalogue has more pictures than there are monitors, a picture
+// on another monitor is passed over; only a few times, as a list file may
+// name one picture again and again.
 void Pick() {
-  if (Settings.random != 0) {
-    PickRandom();
-  } else {
-    PickSequential();
+  for (int32_t passed = 0;; ++passed) {
+    if (Settings.random != 0) {
+      PickRandom();
+    } else {
+      PickSequential();
+    }
+    if (passed >= Show.monitorCount || Catalogue.count <= Show.monitorCount || !ShownElsewhere(CurrentPath)) return;
   }
 }
 
 // The revealed slide's palette has taken over the window; the one before it
 // is selected nowhere now.
-void RetirePreviousPalette() {
-  if (Show.slidePalette && Show.slidePalette != Show.nextPalette) DeleteObject(Show.slidePalette);
-  Show.slidePalette = Show.nextPalette;
-  Show.nextPalette = nullptr;
+void RetirePreviousPalette(MonitorSlides& monitor) {
+  if (monitor.slidePalette && monitor.slidePalette != monitor.nextPalette) DeleteObject(monitor.slidePalette);
+  monitor.slidePalette = monitor.nextPalette;
+  monitor.nextPalette = nullptr;
 }
 
-// Wipes (not before the first slide) and reveals the slide, then deletes its
-// bitmap; a slide without one changes nothing on screen.
+// The next monitor's turn. Until every monitor has a slide, the next change
+// follows at once.
+void NextTurn() {
+  Show.turn = (Show.turn + 1) % Show.monitorCount;
+  Show.filling = Turn().SlideRevealed == 0;
+}
+
+// Wipes (not before the monitor's first slide) and reveals the slide on the
+// monitor whose turn it is, passes the turn on, then deletes the bitmap; a
+// slide without one changes nothing on screen and keeps the turn.
 void ShowSlide(const PreparedSlide& slide) {
+  MonitorSlides& monitor = Turn();
+  Show.filling = false;
   if (slide.bitmap && !Interrupted()) {
-    Show.nextPalette = slide.palette;
-    if (Show.SlideRevealed == 1 && Settings.clearscreen == 1) ClearScreenWipe(Show.window, Show.target, EnabledEffects);
+    monitor.nextPalette = slide.palette;
+    if (monitor.SlideRevealed == 1 && Settings.clearscreen == 1) {
+      ClearScreenWipe(Show.window, monitor.target, EnabledEffects);
+    }
     if (!Interrupted()) {
-      Show.SlideRevealed = 1;
-      Show.target.palette = slide.palette;
-      RevealSlide(slide.bitmap, Show.window, Show.target, EnabledEffects);
+      monitor.SlideRevealed = 1;
+      lstrcpynA(monitor.path, CurrentPath, kCurrentPathSize);
+      monitor.target.palette = slide.palette;
+      RevealSlide(slide.bitmap, Show.window, monitor.target, EnabledEffects);
     }
     // After a destruction the palette has gone with the rest.
-    if (!Show.destroyed) RetirePreviousPalette();
+    if (!Show.destroyed) {
+      RetirePreviousPalette(monitor);
+      NextTurn();
+    }
   } else if (slide.palette) {
     DeleteObject(slide.palette);
   }
@@ -142,7 +177,10 @@ void PrefetchDone() {
 }
 
 void ArmSlideTimer() {
-  if (Show.destroyed || Settings.interactive == 1) return;
+  // Monitors still without a slide get theirs at once, also when slides
+  // advance by input.
+  if (Show.destroyed || (Settings.interactive == 1 && !Show.filling)) return;
   // SetTimer takes its period unsigned: a negative "speed" would mean weeks.
-  SetTimer(Show.window, kSlideTimer, Settings.speed > 0 ? static_cast<UINT>(Settings.speed) : 0, nullptr);
+  const UINT delay = Settings.speed > 0 ? static_cast<UINT>(Settings.speed) : 0;
+  SetTimer(Show.window, kSlideTimer, Show.filling && delay > kFirstSlideDelayMs ? kFirstSlideDelayMs : delay, nullptr);
 }

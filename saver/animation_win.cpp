@@ -103,11 +103,12 @@ void DeleteAnimationFrames() {
 }
 
 void AnimationTimerTick() {
-  const AnimationStep step = AnimationTick(Show.animation, Show.mode == ShowMode::Preview, Show.width, Show.height);
+  const MonitorSlides& primary = Primary(Show);
+  const AnimationStep step = AnimationTick(Show.animation, Show.mode == ShowMode::Preview, primary.width, primary.height);
   for (int32_t i = 0; i < step.count; ++i) {
     const AnimationDraw& draw = step.draws[i];
     if (draw.element < Show.frameCount) {
-      DrawBitmapAt(Show.window, Show.frames[draw.element], Show.left + draw.x, Show.top + draw.y);
+      DrawBitmapAt(Show.window, Show.frames[draw.element], primary.left + draw.x, primary.top + draw.y);
     }
   }
 }

@@ -27,6 +27,7 @@ const IntegerKey kIntegerKeys[] = {
     {"prefetch", &SaverSettings::prefetch, 0},
     {"fastdecode", &SaverSettings::fastdecode, 0},
     {"cache", &SaverSettings::cache, 0},
+    {"monitors", &SaverSettings::monitors, 0},
 };
 const int kIntegerKeyCount = sizeof kIntegerKeys / sizeof kIntegerKeys[0];
 

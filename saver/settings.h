@@ -27,6 +27,7 @@ struct SaverSettings {
   int32_t prefetch;      // != 0: the next slide is prepared on a worker thread during the delay
   int32_t fastdecode;    // != 0: reduced JPEGs are decoded at libjpeg's smallest sufficient scale
   int32_t cache;         // != 0: the catalogue and the probed sizes are kept for the next start
+  int32_t monitors;      // != 0: a slide on every monitor
   char imagelist[260];
   char dir[260];
   int32_t enable[41];  // enable[1..40]: == 1 when effect N may be chosen

@@ -43,29 +43,56 @@ void StartIdleAnimation() {
   StartAnimation(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(Show.window, GWLP_HINSTANCE)), kAnimationElements);
 }
 
-void SetUpTarget() {
-  Show.target = EffectTarget{};
-  Show.target.backBuffer = Show.backBuffer.dc;
-  Show.target.width = Show.width;
-  Show.target.height = Show.height;
-  Show.target.left = Show.left;
-  Show.target.top = Show.top;
-  Show.target.colourDepth = Show.colourDepth;
-  Show.target.caption = Settings.showfname == 1 ? CurrentPath : nullptr;
-  Show.target.quitFlag = &QuitFlag;
-  Show.target.pumpMessage = PumpMessage;
-  Show.target.pause = EffectPause;
+void SetUpTarget(MonitorSlides& monitor) {
+  monitor.target = EffectTarget{};
+  monitor.target.backBuffer = monitor.backBuffer.dc;
+  monitor.target.width = monitor.width;
+  monitor.target.height = monitor.height;
+  monitor.target.left = monitor.left;
+  monitor.target.top = monitor.top;
+  monitor.target.colourDepth = Show.colourDepth;
+  monitor.target.caption = Settings.showfname == 1 ? monitor.path : nullptr;
+  monitor.target.quitFlag = &QuitFlag;
+  monitor.target.pumpMessage = PumpMessage;
+  monitor.target.pause = EffectPause;
+}
+
+// The primary monitor, and with "monitors" every other one, each with a
+// back buffer of its size. A monitor whose back buffer cannot be had shows
+// no slides, nor do those after it. Palette displays keep to the primary:
+// one system palette cannot show two pictures' colours at once.
+void SetUpMonitors() {
+  const ScreenLayout layout = ReadScreenLayout();
+  const int32_t wanted = Settings.monitors != 0 && Show.colourDepth > 8 ? layout.monitorCount : 1;
+  Show.monitorCount = 0;
+  for (int32_t i = 0; i < wanted; ++i) {
+    MonitorSlides& monitor = Show.monitors[i];
+    const ScreenRect& place = layout.monitors[i];
+    monitor.left = place.left;
+    monitor.top = place.top;
+    monitor.width = place.width;
+    monitor.height = place.height;
+    monitor.aspect = static_cast<float>(place.width) / static_cast<float>(place.height);
+    if (!CreateBackBuffer(monitor.backBuffer, nullptr, place.width, place.height) && i > 0) break;
+    SetUpTarget(monitor);
+    Show.monitorCount = i + 1;
+  }
+  Show.turn = 0;
 }
 
 // Takes the slide palettes out of the window's context, then deletes them.
 void DeletePalettes() {
-  if (!Show.slidePalette && !Show.nextPalette) return;
+  bool any = false;
+  for (const MonitorSlides& monitor : Show.monitors) any = any || monitor.slidePalette || monitor.nextPalette;
+  if (!any) return;
   HDC dc = GetDC(Show.window);
   SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
   ReleaseDC(Show.window, dc);
-  if (Show.slidePalette) DeleteObject(Show.slidePalette);
-  if (Show.nextPalette) DeleteObject(Show.nextPalette);
-  Show.slidePalette = Show.nextPalette = Show.target.palette = nullptr;
+  for (MonitorSlides& monitor : Show.monitors) {
+    if (monitor.slidePalette) DeleteObject(monitor.slidePalette);
+    if (monitor.nextPalette && monitor.nextPalette != monitor.slidePalette) DeleteObject(monitor.nextPalette);
+    monitor.slidePalette = monitor.nextPalette = monitor.target.palette = nullptr;
+  }
 }
 
 }  // namespace
@@ -95,15 +122,7 @@ LRESULT CreateShow(HWND window) {
   LoadSettingsNames(instance);
   LoadSaverSettings();
   CurrentPath[0] = '\0';
-  const ScreenRect primary = ReadScreenLayout().primary;
-  Show.left = primary.left;
-  Show.top = primary.top;
-  Show.width = primary.width;
-  Show.height = primary.height;
-  Show.aspect = static_cast<float>(Show.width) / static_cast<float>(Show.height);
-  CreateBackBuffer(Show.backBuffer, nullptr, Show.width, Show.height);
-  SetUpTarget();
-  Show.SlideRevealed = 0;
+  SetUpMonitors();
 
   // The window stays black, and closes on input as during a show, until the
   // worker has the catalogue.
@@ -139,7 +158,7 @@ void CatalogueReady(WPARAM number, LPARAM stage) {
   }
   Show.mode = ShowMode::Slides;
   SetUpRandomPool();
-  SetTimer(Show.window, kSlideTimer, 10, nullptr);
+  SetTimer(Show.window, kSlideTimer, kFirstSlideDelayMs, nullptr);
 }
 
 void DestroyShow() {
@@ -155,10 +174,12 @@ void DestroyShow() {
     // The worker stops at its next progress report; what it made goes too.
     EndPrefetch();
     ReleaseSlideImage(Show.prepared);
-    // The engine may be inside an effect on this target: it sees the null
-    // back buffer after the check that dispatched this message.
-    Show.target.backBuffer = nullptr;
-    ReleaseBackBuffer(Show.backBuffer);
+    // The engine may be inside an effect on one of these targets: it sees
+    // the null back buffer after the check that dispatched this message.
+    for (MonitorSlides& monitor : Show.monitors) {
+      monitor.target.backBuffer = nullptr;
+      ReleaseBackBuffer(monitor.backBuffer);
+    }
     if (Show.mode == ShowMode::NoImages) {
       KillTimer(Show.window, kAnimationTimer);
       DeleteAnimationFrames();

@@ -10,14 +10,15 @@
 //   tick that was queued before the timer was killed is dropped the same
 //   way; the running change re-arms the timer when it ends.
 // - A close dispatched during a change destroys the window: WM_DESTROY
-//   releases the back buffer, the palettes, the frames and the catalogue and
+//   releases the back buffers, the palettes, the frames and the catalogue and
 //   sets `destroyed`. After every step that can pump (decode, resample,
 //   quantize, wipe, reveal) the change tests that mark and QuitFlag and
 //   touches nothing that was released; it still deletes the display bitmap
 //   it made, which belongs to it alone.
 // - Palettes: the palette of the slide on screen stays alive until the
 //   reveal of the next slide, which selects the new palette, has ended; then
-//   it is deleted. WM_DESTROY deletes whatever palettes are left, after
+//   it is deleted. Palette displays show slides on the primary monitor
+//   alone: one system palette cannot show two pictures' colours. WM_DESTROY deletes whatever palettes are left, after
 //   putting the stock palette back into the window's context, so each
 //   palette is deleted exactly once.
 #pragma once
@@ -27,38 +28,58 @@
 
 #include "effects/back_buffer.h"
 #include "effects/effect_target.h"
+#include "host/screen_layout.h"
 #include "saver/animation.h"
+#include "saver/current_path.h"
 #include "saver/prepare_slide.h"
 
 // Loading: the catalogue is being built; the window is black.
 enum class ShowMode { Preview, Loading, Slides, NoImages };
 
 constexpr UINT_PTR kSlideTimer = 1;
+// How soon the first slide follows the catalogue (on each monitor).
+constexpr UINT kFirstSlideDelayMs = 10;
 constexpr UINT_PTR kAnimationTimer = 2;
 // Posted by the catalogue's worker (saver/catalogue_worker.h).
 constexpr UINT kCatalogueReady = WM_APP + 2;
 
 struct CatalogueBuild;
 
-struct ShowState {
-  ShowMode mode = ShowMode::Slides;
-  HWND window = nullptr;
-  int32_t colourDepth = 0;  // planes x bits per pixel of the screen
-  int32_t width = 0;        // the primary monitor's size in pixels
+// One monitor's slides: where they lie on the window, the back buffer its
+// effects compose on and what is on screen there. The effects draw into its
+// target alone and know nothing of other monitors.
+struct MonitorSlides {
+  int32_t width = 0;  // the monitor's size in pixels
   int32_t height = 0;
-  int32_t left = 0;  // the primary monitor's place on the window (others may lie left of or above it)
+  int32_t left = 0;  // its place on the window (the primary's may be right of or below others)
   int32_t top = 0;
   float aspect = 0;  // width / height
   BackBuffer backBuffer;
   // What the effects draw with: the back buffer, the size, the depth, the
-  // slide's palette and the caption (the current path when "showfname" is 1).
+  // slide's palette and the caption (the picture's path when "showfname" is 1).
   EffectTarget target;
   int32_t SlideRevealed = 0;
+  HPALETTE slidePalette = nullptr;  // the palette of the slide on screen
+  HPALETTE nextPalette = nullptr;   // the palette of the slide being changed to
+  char path[kCurrentPathSize] = "";  // the picture on screen
+};
+
+struct ShowState {
+  ShowMode mode = ShowMode::Slides;
+  HWND window = nullptr;
+  int32_t colourDepth = 0;  // planes x bits per pixel of the screen
+  // The monitors that show slides, the primary first: the primary alone
+  // unless "monitors" is on. Their changes take turns: `turn` is the one
+  // whose slide changes next, and whose slide the worker prepares.
+  MonitorSlides monitors[kMaxMonitors];
+  int32_t monitorCount = 0;
+  int32_t turn = 0;
+  // The last change revealed a slide and the monitor whose turn it is now
+  // has none yet: its first slide follows at once.
+  bool filling = false;
   bool changing = false;   // a slide change is under way
   bool destroyed = false;  // WM_DESTROY has run: everything is released
   bool finePauses = false;  // 1 ms timing granted for the effects
-  HPALETTE slidePalette = nullptr;  // the palette of the slide on screen
-  HPALETTE nextPalette = nullptr;   // the palette of the slide being changed to
   // With "prefetch": the slide the worker prepared and that waits for its
   // change (empty while none is ready), whether a change waits for the
   // worker, how many picks have failed in a row since the last success, and
@@ -72,5 +93,8 @@ struct ShowState {
   HBITMAP frames[kAnimationElements] = {};
   int32_t frameCount = 0;
 };
+
+// The primary monitor's slides, where the idle animation also plays.
+inline MonitorSlides& Primary(ShowState& show) { return show.monitors[0]; }
 
 extern ShowState Show;

@@ -136,7 +136,7 @@ class SlideShowTest : public ::testing::Test {
     // The effects run without their pauses: these tests check what a change
     // does, not how long it takes. tools/bench/close_points.sh times the
     // closes with the real pauses.
-    if (!std::getenv("PICTAVO_REAL_PAUSES")) Show.target.pause = nullptr;
+    if (!std::getenv("PICTAVO_REAL_PAUSES")) Primary(Show).target.pause = nullptr;
     // The catalogue comes from the worker.
     ASSERT_TRUE(Run([] { return Show.mode != ShowMode::Loading; }, 20000)) << "no catalogue";
   }
@@ -198,7 +198,7 @@ TEST_F(SlideShowTest, AWipePrecedesEverySlideButTheFirstWhenClearscreenIsOne) {
     const std::vector<uint64_t> expected =
         clearscreen[0] == '1' ? std::vector<uint64_t>{1, 2, 2, 2} : std::vector<uint64_t>{1, 1, 1, 1};
     EXPECT_EQ(draws, expected) << "clearscreen " << clearscreen;
-    EXPECT_EQ(Show.SlideRevealed, 1);
+    EXPECT_EQ(Primary(Show).SlideRevealed, 1);
     CloseSaver();
   }
 }
@@ -208,7 +208,14 @@ TEST_F(SlideShowTest, TheCaptionNamesTheSlideOnlyWhenShowfnameIsOne) {
   for (const char* showfname : {"1", "2", "0"}) {
     WriteSettings({{"showfname", showfname}, {"speed", "600000"}});
     StartFullScreen();
-    EXPECT_EQ(Show.target.caption, showfname[0] == '1' ? CurrentPath : nullptr) << "showfname " << showfname;
+    ASSERT_TRUE(Run([] { return Primary(Show).SlideRevealed == 1; }, 20000));
+    const char* caption = Primary(Show).target.caption;
+    if (showfname[0] == '1') {
+      ASSERT_NE(caption, nullptr);
+      EXPECT_STREQ(caption, CurrentPath);
+    } else {
+      EXPECT_EQ(caption, nullptr) << "showfname " << showfname;
+    }
     CloseSaver();
   }
 }
@@ -232,7 +239,7 @@ TEST_F(SlideShowTest, WithAutorotateAPhotoShowsAsTheCameraMeant) {
   for (const char* autorotate : {"1", "0"}) {
     WriteSettings({{"autorotate", autorotate}, {"speed", "600000"}});
     StartFullScreen();
-    ASSERT_TRUE(Run([] { return Show.SlideRevealed == 1; }, 20000));
+    ASSERT_TRUE(Run([] { return Primary(Show).SlideRevealed == 1; }, 20000));
     // Fitted to the screen's width and centred: left red, right blue. As
     // stored it would stand upright in the middle, black at the sides.
     const COLORREF left = ReadWindowPixels(window_, Width() / 4, Height() / 2, 1, 1)[0];
@@ -357,7 +364,7 @@ TEST_F(SlideShowTest, AFolderWhoseFilesAllFailStaysBlackWhileTheTimerGoesOn) {
       dispatch();
     })) << "prefetch " << prefetch;
     EXPECT_EQ(Random15Draws(), before) << "no reveal and no wipe, prefetch " << prefetch;
-    EXPECT_EQ(Show.SlideRevealed, 0);
+    EXPECT_EQ(Primary(Show).SlideRevealed, 0);
     for (COLORREF p : ReadWindowPixels(window_, 0, 0, Width(), Height())) ASSERT_EQ(p, RGB(0, 0, 0));
     CloseSaver();
   }
@@ -384,7 +391,7 @@ TEST_F(SlideShowTest, WithPrefetchFilesThatFailAreFollowedAtOnceOnlyForAQuarterO
     }
   }));
   EXPECT_LT(longestRun, 100) << "failures followed at once for " << longestRun << " ms after a tick";
-  EXPECT_EQ(Show.SlideRevealed, 0);
+  EXPECT_EQ(Primary(Show).SlideRevealed, 0);
 }
 
 TEST_F(SlideShowTest, InteractiveInputDuringAChangeIsConsumedAndLaterInputAdvances) {
@@ -491,7 +498,7 @@ TEST_P(CloseDuringAChange, ReleasesEveryObjectOnceAndTheChangeTouchesNothingAfte
   WriteSettings({{"clearscreen", "1"}, {"showfname", "1"}, {"speed", "10"}, {"enable1", "0"}, {enable.c_str(), "1"}});
   const GdiAccount before = GdiAccounting();
   StartFullScreen();
-  Show.target.pumpMessage = CountingPump;
+  Primary(Show).target.pumpMessage = CountingPump;
   ImgSetProgressCallback(CountingProgress);
   const int bases[] = {0, 16, 16 + Height()};
   gClosing = window_;
@@ -511,7 +518,7 @@ TEST_P(CloseDuringAChange, ReleasesEveryObjectOnceAndTheChangeTouchesNothingAfte
   EXPECT_GT(gPumpCalls, gCloseAt) << point.phase << ": the close came through a pump";
   EXPECT_TRUE(Show.destroyed);
   EXPECT_FALSE(Show.changing);
-  EXPECT_EQ(Show.target.backBuffer, nullptr);
+  EXPECT_EQ(Primary(Show).target.backBuffer, nullptr);
   EXPECT_EQ(Catalogue.count, 0);
   EXPECT_EQ(Catalogue.pool, nullptr);
   const GdiAccount after = GdiAccounting();
@@ -690,12 +697,12 @@ TEST_F(SlideShowTest, OnAPaletteDisplayASlidesPaletteLivesUntilTheNextRevealHasE
     dispatch();
     if (!tick) return;
     // The slide just revealed has its palette; the one before it is gone.
-    ASSERT_EQ(GetObjectType(Show.slidePalette), static_cast<DWORD>(OBJ_PAL));
-    EXPECT_EQ(Show.nextPalette, nullptr);
+    ASSERT_EQ(GetObjectType(Primary(Show).slidePalette), static_cast<DWORD>(OBJ_PAL));
+    EXPECT_EQ(Primary(Show).nextPalette, nullptr);
     if (!palettes.empty()) {
       EXPECT_EQ(GetObjectType(palettes.back()), 0u) << "slide " << palettes.size();
     }
-    palettes.push_back(Show.slidePalette);
+    palettes.push_back(Primary(Show).slidePalette);
   }));
   CloseSaver();
   EXPECT_EQ(GetObjectType(palettes.back()), 0u) << "the last one at the window's destruction";
@@ -778,7 +785,7 @@ TEST_F(SlideShowTest, AVanishedFolderLeavesTheLastSlideOnScreenAndTheProcessIdle
       ticks += IsSlideTick(message);
       dispatch();
     };
-    ASSERT_TRUE(Run([&] { return ticks >= 1 && Show.SlideRevealed == 1 && !Show.changing; }, 20000, count));
+    ASSERT_TRUE(Run([&] { return ticks >= 1 && Primary(Show).SlideRevealed == 1 && !Show.changing; }, 20000, count));
     // The show holds still until the worker has done: a file it is reading
     // could not go.
     KillTimer(window_, kSlideTimer);
@@ -935,7 +942,7 @@ TEST_F(SlideShowTest, EveryAllocationOfASlideChangeMayFailAndTheSlideIsSkipped) 
         dispatch();
       });
       PlatformFailAllocationAfter(-1);
-      const bool shown = Show.SlideRevealed == 1;
+      const bool shown = Primary(Show).SlideRevealed == 1;
       CloseSaver();
       EXPECT_EQ(PlatformLiveBlocks(), blocks) << name << ", allocation " << n << ": blocks never freed";
       EXPECT_EQ(GdiAccounting().live, before.live) << name << ", allocation " << n << ": " << LiveGdiObjects();
@@ -976,7 +983,7 @@ TEST_F(SlideShowTest, WithPrefetchTheSlidesAndEffectsComeInTheSameOrder) {
                    {"prefetch", prefetch ? "1" : "0"}});
     StartFullScreen();
     SeedRandom15(7);
-    Show.target.pumpMessage = RecordingPump;
+    Primary(Show).target.pumpMessage = RecordingPump;
     gReveals.clear();
     ASSERT_TRUE(Run([&] { return gReveals.size() >= 10; }, 60000)) << "prefetch " << prefetch;
     gReveals.resize(10);
@@ -996,7 +1003,7 @@ TEST_F(SlideShowTest, ClosingWhileTheWorkerPreparesEndsPromptlyAndLeavesNothing)
   const GdiAccount before = GdiAccounting();
   StartFullScreen();
   // The first slide is revealed; the worker is then busy with the large one.
-  ASSERT_TRUE(Run([&] { return Show.SlideRevealed == 1 && !Show.changing; }, 20000));
+  ASSERT_TRUE(Run([&] { return Primary(Show).SlideRevealed == 1 && !Show.changing; }, 20000));
   ASSERT_FALSE(HasPicture(Show.prepared)) << "the large picture took no time at all";
   const DWORD start = GetTickCount();
   DestroyWindow(window_);
@@ -1033,7 +1040,7 @@ TEST_F(SlideShowTest, ClosingWhileTheWorkerIsHeldOnAFileEndsAtOnceAndTheWorkerCl
   PlatformSetOpenHook(WaitAtTheGate);
   StartFullScreen();
   // The first slide is revealed; the worker then opens the second and waits.
-  ASSERT_TRUE(Run([&] { return Show.SlideRevealed == 1 && !Show.changing; }, 20000));
+  ASSERT_TRUE(Run([&] { return Primary(Show).SlideRevealed == 1 && !Show.changing; }, 20000));
   ASSERT_EQ(WaitForSingleObject(gAtTheGate, 10000), WAIT_OBJECT_0);
   const DWORD start = GetTickCount();
   DestroyWindow(window_);

@@ -69,7 +69,9 @@ int main(int argc, char** argv) {
 
   const HWND window = StartSaverInProcess("soak.exe");
   if (!window) return 2;
-  if (!pauses) Show.target.pause = nullptr;
+  if (!pauses) {
+    for (MonitorSlides& monitor : Show.monitors) monitor.target.pause = nullptr;
+  }
 
   std::printf("  slides  GDI objects  private MiB   live objects\n");
   // Before the first change; flatness is judged from the first report on,
