@@ -2,8 +2,10 @@
 # Makes the README's screenshots from the built programs, under Wine on an
 # 800 x 600 Xvfb in a prefix of its own: a slide of a picture drawn here
 # with its caption, the animation shown when no picture is found, the
-# options dialog and the effects dialog with its preview. Writes
-# resources/screenshots/*.png.
+# options dialog and the effects dialog with its preview; then on two
+# monitors (Xorg's dummy driver, an 800 x 600 primary and a 600 x 800 second
+# one right of it) the slide on the primary alone, and with "monitors" 1 a
+# slide on each. Writes resources/screenshots/*.png.
 #   tools/screenshots.sh
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -81,6 +83,23 @@ wine "$bin/press_button.exe" "$effects_title" 2 >/dev/null 2>&1      # Done
 sleep 0.5
 wine "$bin/press_button.exe" "$options_title" 2 >/dev/null 2>&1      # Cancel
 wait "$saver"
+
+# Two monitors, in a prefix of their own that has seen no other screen.
+stop_wineserver
+start_monitors 800x600 600x800 RightOf
+use_prefix screenshots-monitors
+ensure_prefix
+start_wineserver
+pictures="$WINEPREFIX/drive_c/Pictures"
+rm -rf "$pictures"
+mkdir "$pictures"
+scene "#1b2a6b-#f28c38" "#0e3a5c-#051626" "#ffd27f" "$pictures/Evening sea.jpg"
+scene "#02030f-#1b2a6b" "#07162b-#010409" "#e8e8f0" "$pictures/Night sea.jpg"
+ini="$WINEPREFIX/drive_c/windows/ss_pictv.ini"
+# shellcheck disable=SC2086
+full_screen one-monitor 2 "dir=$folder" showfname=1 mousemove=0 speed=600000 random=0 $no_effects
+# shellcheck disable=SC2086
+full_screen two-monitors 2 "dir=$folder" showfname=1 mousemove=0 speed=600000 random=0 monitors=1 $no_effects
 # Smaller pictures for the README.
 for picture in "$out"/*.png; do
   mogrify -strip -define png:compression-level=9 "$picture"
