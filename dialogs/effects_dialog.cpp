@@ -25,6 +25,10 @@ namespace {
 
 constexpr int kPreviewWidth = 480;
 constexpr int kPreviewHeight = 360;
+// WM_DPICHANGED (Windows 8.1 and later), and what the dialog posts itself on
+// it to restore the preview's size once the system has scaled the controls.
+constexpr UINT kDpiChanged = 0x02E0;
+constexpr UINT kKeepPreviewSize = WM_APP + 1;
 // No saver window exists in the configure mode: a colour depth of 0, which
 // slide preparation and the effects treat like a palette display.
 constexpr int32_t kConfigureColourDepth = 0;
@@ -67,13 +71,20 @@ void Finish() {
   EndDialog(Effects.dialog, 0);
 }
 
+// The preview is as many pixels as its back buffer on every monitor: moved to
+// a monitor of another scale, the dialog's controls grow or shrink with it,
+// the preview and its frame are put back to this size.
+void SizePreview() {
+  SetWindowPos(Effects.preview, nullptr, 0, 0, kPreviewWidth, kPreviewHeight, SWP_NOMOVE | SWP_NOZORDER);
+  SetWindowPos(GetDlgItem(Effects.dialog, IDC_PREVIEW_FRAME), nullptr, 0, 0, kPreviewWidth + 4, kPreviewHeight + 4,
+               SWP_NOMOVE | SWP_NOZORDER);
+}
+
 BOOL Open(HWND dialog) {
   Effects = EffectsState{};
   Effects.dialog = dialog;
   Effects.preview = GetDlgItem(dialog, IDC_PREVIEW);
-  SetWindowPos(Effects.preview, nullptr, 0, 0, kPreviewWidth, kPreviewHeight, SWP_NOMOVE | SWP_NOZORDER);
-  SetWindowPos(GetDlgItem(dialog, IDC_PREVIEW_FRAME), nullptr, 0, 0, kPreviewWidth + 4, kPreviewHeight + 4,
-               SWP_NOMOVE | SWP_NOZORDER);
+  SizePreview();
   RECT outer;
   GetWindowRect(Effects.preview, &outer);
   HDC dc = GetDC(Effects.preview);
@@ -183,6 +194,13 @@ INT_PTR CALLBACK EffectsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
       return Command(LOWORD(wParam));
     case WM_VSCROLL:
       return Arrow(LOWORD(wParam));
+    case kDpiChanged:
+      // The system scales the dialog after this returns.
+      PostMessageA(dialog, kKeepPreviewSize, 0, 0);
+      return FALSE;
+    case kKeepPreviewSize:
+      SizePreview();
+      return TRUE;
   }
   return FALSE;
 }

@@ -67,7 +67,8 @@ TEST(Manifests, TheSaverIsDpiAwareAndRequestsNoExecutionLevel) {
   Manifest saver(BuiltProgram("Pictavo.scr"));
   ASSERT_TRUE(saver.Valid()) << "error " << GetLastError();
   EXPECT_EQ(saver.Setting(kSettings2005, L"dpiAware"), L"true");
-  EXPECT_EQ(saver.Setting(kSettings2016, L"dpiAwareness"), L"system");
+  // Per monitor where the system knows it, else the whole system's DPI.
+  EXPECT_EQ(saver.Setting(kSettings2016, L"dpiAwareness"), L"PerMonitorV2, system");
   // Any level here would end the file virtualisation that its settings need.
   EXPECT_EQ(saver.RunLevel(), ACTCTX_RUN_LEVEL_UNSPECIFIED);
 }

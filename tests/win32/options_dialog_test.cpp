@@ -509,6 +509,25 @@ LRESULT CALLBACK StandInViewer(HWND window, UINT message, WPARAM wParam, LPARAM 
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+TEST_F(OptionsDialogTest, MovedToAMonitorOfAnotherScaleThePreviewKeepsTheSizeOfItsBackBuffer) {
+  Open("dir=" + Folder("scaled", 2) + "\r\n");
+  HWND effects = OpenEffects();
+  ASSERT_NE(effects, nullptr);
+  // What the system does to the dialog's controls on a monitor of 150 %,
+  // then the message that tells the dialog (WM_DPICHANGED).
+  HWND preview = Item(IDC_PREVIEW, effects), frame = Item(IDC_PREVIEW_FRAME, effects);
+  SetWindowPos(preview, nullptr, 0, 0, 720, 540, SWP_NOMOVE | SWP_NOZORDER);
+  SetWindowPos(frame, nullptr, 0, 0, 726, 546, SWP_NOMOVE | SWP_NOZORDER);
+  PostMessageA(effects, 0x02E0, MAKEWPARAM(144, 144), 0);
+  auto size = [](HWND window) {
+    RECT area;
+    GetWindowRect(window, &area);
+    return std::make_pair(area.right - area.left, area.bottom - area.top);
+  };
+  EXPECT_TRUE(WaitFor([&] { return size(preview) == std::make_pair(480L, 360L) && size(frame) == std::make_pair(484L, 364L); },
+                      kWaitMs));
+}
+
 TEST_F(OptionsDialogTest, TheHelpButtonsAskTheViewerForTheContentsAndTheOptionsKeyword) {
   WNDCLASSA viewerClass = {};
   viewerClass.lpfnWndProc = StandInViewer;
