@@ -104,7 +104,8 @@ void DeleteAnimationFrames() {
 
 void AnimationTimerTick() {
   const MonitorSlides& primary = Primary(Show);
-  const AnimationStep step = AnimationTick(Show.animation, Show.mode == ShowMode::Preview, primary.width, primary.height);
+  const AnimationStep step =
+      AnimationTick(Show.animation, Show.mode == ShowMode::Preview, primary.width, primary.height);
   for (int32_t i = 0; i < step.count; ++i) {
     const AnimationDraw& draw = step.draws[i];
     if (draw.element < Show.frameCount) {

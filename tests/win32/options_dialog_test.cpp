@@ -524,8 +524,10 @@ TEST_F(OptionsDialogTest, MovedToAMonitorOfAnotherScaleThePreviewKeepsTheSizeOfI
     GetWindowRect(window, &area);
     return std::make_pair(area.right - area.left, area.bottom - area.top);
   };
-  EXPECT_TRUE(WaitFor([&] { return size(preview) == std::make_pair(480L, 360L) && size(frame) == std::make_pair(484L, 364L); },
-                      kWaitMs));
+  const auto restored = [&] {
+    return size(preview) == std::make_pair(480L, 360L) && size(frame) == std::make_pair(484L, 364L);
+  };
+  EXPECT_TRUE(WaitFor(restored, kWaitMs));
 }
 
 TEST_F(OptionsDialogTest, TheHelpButtonsAskTheViewerForTheContentsAndTheOptionsKeyword) {
