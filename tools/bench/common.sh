@@ -39,6 +39,16 @@ bench_wine() {
   start_wineserver
 }
 
+# no_saver_window: waits (about 10 s at most) until no saver window is left:
+# the X server may still hold a saver's window for a moment after its
+# process has ended, and the next saver's window may get the same id.
+no_saver_window() {
+  for _ in $(seq 500); do
+    xdotool search --name '^Screen Saver$' >/dev/null 2>&1 || return 0
+    sleep 0.02
+  done
+}
+
 # saver_window: the full-screen window's id once it is there (about 10 s
 # at most; nothing when it never comes).
 saver_window() {

@@ -2,6 +2,8 @@
  *
  *   xlatency close WINDOW   presses a key (XTest) and prints the
  *                           milliseconds until WINDOW is unmapped
+ *   xlatency move WINDOW X Y  the same for a pointer move from where it
+ *                           is to X, Y of the root window
  *   xlatency lit            prints the milliseconds from its own start until
  *                           the middle of the screen is no longer black
  *
@@ -22,13 +24,18 @@ static double NowMs(void) {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-static int Close(Display* display, Window window) {
+/* Input to the window: a key, or with move set a pointer move to (x, y). */
+static int Close(Display* display, Window window, int move, int x, int y) {
   XSelectInput(display, window, StructureNotifyMask);
   XSync(display, False);
   const KeyCode key = XKeysymToKeycode(display, XK_a);
   const double start = NowMs();
-  XTestFakeKeyEvent(display, key, True, CurrentTime);
-  XTestFakeKeyEvent(display, key, False, CurrentTime);
+  if (move) {
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+  } else {
+    XTestFakeKeyEvent(display, key, True, CurrentTime);
+    XTestFakeKeyEvent(display, key, False, CurrentTime);
+  }
   XFlush(display);
   for (;;) {
     XEvent event;
@@ -72,11 +79,13 @@ int main(int argc, char** argv) {
   }
   int status = 2;
   if (argc == 3 && strcmp(argv[1], "close") == 0) {
-    status = Close(display, (Window)strtoul(argv[2], NULL, 0));
+    status = Close(display, (Window)strtoul(argv[2], NULL, 0), 0, 0, 0);
+  } else if (argc == 5 && strcmp(argv[1], "move") == 0) {
+    status = Close(display, (Window)strtoul(argv[2], NULL, 0), 1, atoi(argv[3]), atoi(argv[4]));
   } else if (argc == 2 && strcmp(argv[1], "lit") == 0) {
     status = Lit(display);
   } else {
-    fprintf(stderr, "usage: xlatency close WINDOW | xlatency lit\n");
+    fprintf(stderr, "usage: xlatency close WINDOW | xlatency move WINDOW X Y | xlatency lit\n");
   }
   XCloseDisplay(display);
   return status;
