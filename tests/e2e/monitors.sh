@@ -50,49 +50,55 @@ for layout in "LeftOf 800 0" "RightOf 0 1024"; do
   expect_exit 0 5 "$side: a pointer move onto the second monitor"
 done
 
-# "monitors" 1: the second monitor (800 x 600, left of the primary) shows
-# its own slide, the 64 x 64 picture enlarged to 600 x 600 in its middle; the
-# changes take turns, and the two monitors never show the same picture.
+# "monitors" 1: each monitor shows its own slide, the 64 x 64 picture
+# enlarged to 768 x 768 in the middle of the primary (right of the second
+# one) and to 600 x 600 in the middle of the second; with "prefetch" too, as
+# the worker then prepares each slide for the monitor whose turn is next.
+# The changes take turns, and the two monitors never show the same picture.
 convert -size 64x64 xc:lime "BMP3:$work/pictures/green.bmp"
 convert -size 64x64 xc:blue "BMP3:$work/pictures/blue.bmp"
 start_monitors 1024x768 800x600 LeftOf || fail "monitors 1: no X server with two monitors"
-private_prefix test
-settings "dir=$(winepath -w "$work/pictures")" monitors=1 speed=300 random=1
-start_saver "$SCR" /s
-wait_window "Screen Saver" > /dev/null || fail "monitors 1: no window"
-points=("1312 384 coloured" "400 300 coloured" "100 0 coloured" "699 599 coloured" "99 300 0,0,0" "700 300 0,0,0")
-deadline=$(($(now_ms) + 10000))
-while :; do
-  import -window root "$work/shot.png" 2>/dev/null
-  wrong=()
-  for point in "${points[@]}"; do
-    read -r x y want <<< "$point"
-    got=$(colour "$work/shot.png" "$x" "$y")
-    if [ "$want" = coloured ]; then
-      [ "$got" != 0,0,0 ] || wrong+=("pixel $x,$y is black, expected a picture")
-    else
-      [ "$got" = "$want" ] || wrong+=("pixel $x,$y is $got, expected $want")
-    fi
+for prefetch in 0 1; do
+  private_prefix test
+  settings "dir=$(winepath -w "$work/pictures")" monitors=1 speed=300 random=1 prefetch=$prefetch
+  start_saver "$SCR" /s
+  wait_window "Screen Saver" > /dev/null || fail "prefetch $prefetch: no window"
+  points=("928 0 coloured" "1695 767 coloured" "927 384 0,0,0" "1696 384 0,0,0"
+    "100 0 coloured" "699 599 coloured" "99 300 0,0,0" "700 300 0,0,0")
+  deadline=$(($(now_ms) + 10000))
+  while :; do
+    import -window root "$work/shot.png" 2>/dev/null
+    wrong=()
+    for point in "${points[@]}"; do
+      read -r x y want <<< "$point"
+      got=$(colour "$work/shot.png" "$x" "$y")
+      if [ "$want" = coloured ]; then
+        [ "$got" != 0,0,0 ] || wrong+=("pixel $x,$y is black, expected a picture")
+      else
+        [ "$got" = "$want" ] || wrong+=("pixel $x,$y is $got, expected $want")
+      fi
+    done
+    [ ${#wrong[@]} = 0 ] || [ "$(now_ms)" -ge "$deadline" ] && break
+    sleep 0.1
   done
-  [ ${#wrong[@]} = 0 ] || [ "$(now_ms)" -ge "$deadline" ] && break
-  sleep 0.1
+  for message in "${wrong[@]}"; do fail "prefetch $prefetch: $message"; done
+  # Both middles for a few seconds: the same picture on both is a fault.
+  declare -A seen=()
+  for _ in $(seq 20); do
+    import -window root "$work/shot.png" 2>/dev/null
+    primary=$(colour "$work/shot.png" 1312 384)
+    second=$(colour "$work/shot.png" 400 300)
+    seen["primary $primary"]=1
+    seen["second $second"]=1
+    [ "$primary" = 0,0,0 ] || [ "$primary" != "$second" ] || fail "prefetch $prefetch: $primary on both monitors"
+  done
+  for monitor in primary second; do
+    shown=$(printf '%s\n' "${!seen[@]}" | grep "^$monitor " | grep -vc " 0,0,0$" || true)
+    [ "$shown" -ge 2 ] || fail "prefetch $prefetch: the $monitor monitor showed $shown pictures in a few seconds"
+  done
+  unset seen
+  xdotool key a
+  expect_exit 0 5 "prefetch $prefetch: a key"
 done
-for message in "${wrong[@]}"; do fail "monitors 1: $message"; done
-# Both centres for a few seconds: the same picture on both is a fault.
-declare -A seen=()
-for _ in $(seq 20); do
-  import -window root "$work/shot.png" 2>/dev/null
-  primary=$(colour "$work/shot.png" 1312 384)
-  second=$(colour "$work/shot.png" 400 300)
-  seen["primary $primary"]=1
-  seen["second $second"]=1
-  [ "$primary" = 0,0,0 ] || [ "$primary" != "$second" ] || fail "monitors 1: $primary on both monitors"
-done
-for monitor in primary second; do
-  shown=$(printf '%s\n' "${!seen[@]}" | grep "^$monitor " | grep -vc " 0,0,0$" || true)
-  [ "$shown" -ge 2 ] || fail "monitors 1: the $monitor monitor showed $shown pictures in a few seconds"
-done
-xdotool key a
-expect_exit 0 5 "monitors 1: a key"
 
 e2e_result
