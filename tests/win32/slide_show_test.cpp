@@ -1052,6 +1052,10 @@ TEST_F(SlideShowTest, ClosingWhileTheWorkerIsHeldOnAFileEndsAtOnceAndTheWorkerCl
 }
 
 TEST_F(SlideShowTest, ClosingAsTheWorkerBeginsToFillASlidesSectionLeavesNothing) {
+  HDC screen = GetDC(nullptr);
+  const int depth = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+  ReleaseDC(nullptr, screen);
+  if (depth <= 8) GTEST_SKIP() << "slides on a palette screen have no DIB section";
   ASSERT_TRUE(InstallGdiAccounting());
   // Two slides of the screen's size: their filling reports a few times.
   Picture("a.bmp", Width(), Height());
