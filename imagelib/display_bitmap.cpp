@@ -49,3 +49,19 @@ uint8_t* PackDisplayBitmap(const uint8_t* source, uint32_t width, uint32_t heigh
   *error = kImgOk;
   return block;
 }
+
+int32_t FillDisplayRows(const uint8_t* source, uint32_t width, uint32_t height, uint8_t* rows,
+                        const ImgOperation& operation) {
+  const uint32_t band = RowsPerReport(width);
+  const uint8_t* in = source;
+  uint8_t* out = rows;
+  for (uint32_t r = 0; r < height; ++r) {
+    for (uint32_t x = 0; x < width; ++x, in += 3, out += 4) {
+      out[0] = in[2], out[1] = in[1], out[2] = in[0], out[3] = 0;
+    }
+    if (EndsBand(r, band, height) && !operation.Continue(static_cast<int32_t>(r + 1), static_cast<int32_t>(height))) {
+      return kImgErrAborted;
+    }
+  }
+  return kImgOk;
+}

@@ -1,5 +1,6 @@
 // ImgCreateDisplayBitmap: the packed 24-bit bitmap turned into a device
 // bitmap for a device context (the screen's when none is given).
+// ImgCreateDisplayDib: the picture as a 32-bit DIB section, on any thread.
 #include <windows.h>
 
 #include "imagelib/display_bitmap.h"
@@ -44,6 +45,29 @@ Outcome CreateFromPacked(const uint8_t* packed, HPALETTE palette, HDC context) {
   return outcome;
 }
 
+// The section's memory comes from the system with no device context: the
+// rows are filled here, and the section is deleted again when the progress
+// callback stops the filling.
+Outcome CreateDib(const uint8_t* source, uint32_t width, uint32_t height, const ImgOperation& operation) {
+  if (!source || width == 0 || height == 0) return {nullptr, kImgErrArgument};
+  if (4 * static_cast<uint64_t>(width) * height > kMaxBufferBytes) return {nullptr, kImgErrNoMemory};
+  BITMAPINFO info = {};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), static_cast<LONG>(width), -static_cast<LONG>(height), 1, 32, BI_RGB,
+                    0, 0, 0, 0, 0};
+  void* rows = nullptr;
+  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &rows, nullptr, 0);
+  if (!dib || !rows) {
+    if (dib) DeleteObject(dib);
+    return {nullptr, kImgErrCreateBitmap};
+  }
+  const int32_t error = FillDisplayRows(source, width, height, static_cast<uint8_t*>(rows), operation);
+  if (error != kImgOk) {
+    DeleteObject(dib);
+    return {nullptr, error};
+  }
+  return {dib, kImgOk};
+}
+
 }  // namespace
 
 HBITMAP ImgCreateDisplayBitmap(const uint8_t* source, uint32_t width, uint32_t height, HPALETTE palette, HDC context) {
@@ -56,18 +80,10 @@ HBITMAP ImgCreateDisplayBitmap(const uint8_t* source, uint32_t width, uint32_t h
   return outcome.bitmap;
 }
 
-uint8_t* ImgPackDisplayBitmap(const uint8_t* source, uint32_t width, uint32_t height) {
+HBITMAP ImgCreateDisplayDib(const uint8_t* source, uint32_t width, uint32_t height) {
   ImgOperation operation;
   if (!operation.Ready()) return nullptr;
-  const Packed packed = Pack(source, width, height, operation);
-  ImgSetLastError(packed.error);
-  return packed.block;
-}
-
-HBITMAP ImgCreatePackedDisplayBitmap(const uint8_t* packed, HPALETTE palette, HDC context) {
-  ImgOperation operation;
-  if (!operation.Ready()) return nullptr;
-  const Outcome outcome = CreateFromPacked(packed, palette, context);
+  const Outcome outcome = CreateDib(source, width, height, operation);
   ImgSetLastError(outcome.error);
   return outcome.bitmap;
 }

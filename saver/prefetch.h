@@ -1,8 +1,9 @@
 // The next slide prepared on a worker thread while the current one shows
 // ("prefetch"): one worker for the show's lifetime, one job at a time. The
-// worker opens, decodes, fits and quantizes with a progress callback of its
-// own, which stops it once the show ends; the window's thread makes the
-// bitmap and reveals it.
+// worker opens, decodes, fits and makes the slide's DIB section (or
+// quantizes, on palette displays) with a progress callback of its own, which
+// stops it once the show ends; the window's thread takes the section (or
+// makes the palette display's bitmap) and reveals it.
 #pragma once
 #include <windows.h>
 

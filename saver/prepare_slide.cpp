@@ -124,12 +124,13 @@ uint8_t* FitPicture(const uint8_t* pixels, int32_t storedWidth, int32_t storedHe
 }  // namespace
 
 void ReleaseSlideImage(SlideImage& image) {
-  ImgFreeBuffer(image.packed);
+  if (image.dib) DeleteObject(image.dib);
   ImgFreeBuffer(image.indexes);
-  image.packed = image.indexes = nullptr;
+  image.dib = nullptr;
+  image.indexes = nullptr;
 }
 
-bool HasPicture(const SlideImage& image) { return image.packed || image.indexes; }
+bool HasPicture(const SlideImage& image) { return image.dib || image.indexes; }
 
 SlideImage DecodeSlide(const char* path, const SlideTarget& target, PreparationStopped stopped) {
   SlideImage image = {};
@@ -172,7 +173,7 @@ SlideImage DecodeSlide(const char* path, const SlideTarget& target, PreparationS
   image.width = w;
   image.height = h;
   if (target.colourDepth > 8) {
-    image.packed = ImgPackDisplayBitmap(pixels, static_cast<uint32_t>(w), static_cast<uint32_t>(h));
+    image.dib = ImgCreateDisplayDib(pixels, static_cast<uint32_t>(w), static_cast<uint32_t>(h));
   } else {
     image.indexes = QuantizeToPadded(pixels, w, h, image.colours);
   }
@@ -180,13 +181,11 @@ SlideImage DecodeSlide(const char* path, const SlideTarget& target, PreparationS
   return image;
 }
 
-PreparedSlide MakeSlideBitmap(const SlideImage& image, const SlideTarget& target) {
+PreparedSlide MakeSlideBitmap(SlideImage& image, const SlideTarget& target) {
   if (image.indexes) return MakePaletteBitmap(image, target.window);
-  if (!image.packed) return {nullptr, nullptr};
-  HDC dc = GetDC(target.window);
-  HBITMAP bitmap = ImgCreatePackedDisplayBitmap(image.packed, nullptr, dc);
-  ReleaseDC(target.window, dc);
-  return {bitmap, nullptr};
+  const PreparedSlide slide = {image.dib, nullptr};
+  image.dib = nullptr;
+  return slide;
 }
 
 PreparedSlide MakeDisplayBitmap(const uint8_t* pixels, int32_t width, int32_t height, HWND window,

@@ -1,7 +1,9 @@
-// Slide preparation: the picture file named by a path turned into a device
-// bitmap ready to be revealed, fitted to the target area (the screen, or the
-// effects dialog's preview), with a palette of its own on palette displays.
-// The decoding part runs on any thread; the bitmap is made on the window's.
+// Slide preparation: the picture file named by a path turned into a bitmap
+// ready to be revealed, fitted to the target area (the screen, or the effects
+// dialog's preview), with a palette of its own on palette displays. The
+// decoding part runs on any thread and, on displays of more than 8 bits,
+// makes the bitmap itself; on palette displays the bitmap is made on the
+// window's thread, where the palette is realised.
 #pragma once
 #include <windows.h>
 
@@ -28,13 +30,15 @@ struct PreparedSlide {
 
 constexpr int kSlideColours = 236;
 
-// A slide decoded and fitted but not yet a device bitmap: the 24-bit
-// picture packed for the device bitmap (ImgPackDisplayBitmap), or on palette
-// displays the quantizer's indexes (rows padded to 4 bytes) and colours.
-// Both buffers are null when the slide is to be skipped. Buffers come from
-// the image library; ReleaseSlideImage frees them.
+// A slide decoded and fitted: on displays of more than 8 bits its DIB
+// section (ImgCreateDisplayDib), which the reveal only copies, or on palette
+// displays the quantizer's indexes (rows padded to 4 bytes) and colours, to
+// be made into a device bitmap. The section and the buffer are null when the
+// slide is to be skipped. Both belong to the SlideImage's holder until
+// MakeSlideBitmap takes the section; ReleaseSlideImage deletes the section
+// and frees the buffer (which comes from the image library).
 struct SlideImage {
-  uint8_t* packed;
+  HBITMAP dib;
   uint8_t* indexes;
   RGBQUAD colours[kSlideColours];
   int32_t width;
@@ -46,19 +50,23 @@ struct SlideImage {
 using PreparationStopped = bool (*)();
 
 // Decodes the file by its extension (".jpg" or ".bmp", any case), fits it to
-// the target and, for palette displays, quantizes it. Makes no GDI object,
-// so a worker thread may run it. Empty for another extension, a file that
-// cannot be read or decoded, a picture whose fitted size is empty or cannot
-// be held in memory, or once stopped.
+// the target and makes its DIB section or, for palette displays, quantizes
+// it. Needs no device context, so a worker thread may run it; the section
+// it makes may be used and deleted on any thread. Empty for another
+// extension, a file that cannot be read or decoded, a picture whose fitted
+// size is empty or cannot be held in memory, or once stopped.
 SlideImage DecodeSlide(const char* path, const SlideTarget& target, PreparationStopped stopped);
 void ReleaseSlideImage(SlideImage& image);
 // Whether DecodeSlide made something to show.
 bool HasPicture(const SlideImage& image);
 
-// The display bitmap of a decoded slide, for the target's window. On palette
-// displays the palette is realised on the window's context while the bitmap
-// is made and then taken out again, so it is selected nowhere on return.
-PreparedSlide MakeSlideBitmap(const SlideImage& image, const SlideTarget& target);
+// The display bitmap of a decoded slide, for the target's window: the DIB
+// section itself, handed over (the image's is null on return, and the
+// PreparedSlide's holder deletes it), or on palette displays a device bitmap
+// made of the indexes, which stay the image's. The palette is realised on the
+// window's context while that bitmap is made and then taken out again, so it
+// is selected nowhere on return.
+PreparedSlide MakeSlideBitmap(SlideImage& image, const SlideTarget& target);
 
 // DecodeSlide on this thread, stopped once a quit has been seen, then
 // MakeSlideBitmap.

@@ -412,6 +412,14 @@ TEST(PixelPasses, ReportEveryFewRowsAndStopWhenAsked) {
          return packed ? 1 : 0;
        },
        3},
+      {"filling", [](const Bytes& p, Bytes&, Bytes&) {
+         ImgOperation operation;
+         Bytes rows(4 * static_cast<size_t>(side) * side);
+         const int32_t error = FillDisplayRows(p.data(), side, side, rows.data(), operation);
+         ImgSetLastError(error);
+         return error == 0 ? 1 : 0;
+       },
+       3},
   };
   ImgSetProgressCallback(CountPassReports);
   for (const Pass& pass : passes) {

@@ -1,4 +1,5 @@
-// ImgCreateDisplayBitmap on real device contexts under Wine.
+// ImgCreateDisplayBitmap on real device contexts and ImgCreateDisplayDib
+// under Wine.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -36,19 +37,19 @@ TEST(DisplayBitmap, ReadsBackAsThePicture) {
       EXPECT_EQ(ImgGetLastError(), 0);
       EXPECT_EQ(ReadBack(bitmap, w, h), picture);
       DeleteObject(bitmap);
-      // The same in two halves, as a worker thread packs for the window's.
-      uint8_t* packed = ImgPackDisplayBitmap(picture.data(), w, h);
-      ASSERT_NE(packed, nullptr);
-      bitmap = ImgCreatePackedDisplayBitmap(packed, used, context);
-      ImgFreeBuffer(packed);
-      ASSERT_NE(bitmap, nullptr);
-      EXPECT_EQ(ImgGetLastError(), 0);
-      EXPECT_EQ(ReadBack(bitmap, w, h), picture);
-      DeleteObject(bitmap);
     }
   }
   ReleaseDC(nullptr, screen);
   DeleteObject(palette);
+  // The DIB section that a worker thread makes for the window's.
+  HBITMAP dib = ImgCreateDisplayDib(picture.data(), w, h);
+  ASSERT_NE(dib, nullptr);
+  EXPECT_EQ(ImgGetLastError(), 0);
+  DIBSECTION section = {};
+  ASSERT_EQ(GetObjectA(dib, sizeof section, &section), static_cast<int>(sizeof section));
+  EXPECT_EQ(section.dsBm.bmBitsPixel, 32);
+  EXPECT_EQ(ReadBack(dib, w, h), picture);
+  DeleteObject(dib);
 }
 
 TEST(DisplayBitmap, RefusesANullPictureAndZeroSides) {
@@ -59,11 +60,9 @@ TEST(DisplayBitmap, RefusesANullPictureAndZeroSides) {
   EXPECT_EQ(ImgGetLastError(), 5);
   EXPECT_EQ(ImgCreateDisplayBitmap(picture.data(), 4, 0, nullptr, nullptr), nullptr);
   EXPECT_EQ(ImgGetLastError(), 5);
-  EXPECT_EQ(ImgPackDisplayBitmap(nullptr, 4, 4), nullptr);
+  EXPECT_EQ(ImgCreateDisplayDib(nullptr, 4, 4), nullptr);
   EXPECT_EQ(ImgGetLastError(), 5);
-  EXPECT_EQ(ImgPackDisplayBitmap(picture.data(), 0, 4), nullptr);
-  EXPECT_EQ(ImgGetLastError(), 5);
-  EXPECT_EQ(ImgCreatePackedDisplayBitmap(nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(ImgCreateDisplayDib(picture.data(), 4, 0), nullptr);
   EXPECT_EQ(ImgGetLastError(), 5);
 }
 

@@ -7,10 +7,21 @@ namespace {
 
 GdiAccount gAccount = {};
 std::map<HGDIOBJ, const char*> gLive;
+// Worker threads make and delete objects too.
+CRITICAL_SECTION gLock;
+void (*gDibSectionHook)() = nullptr;
+
+struct Locked {
+  Locked() { EnterCriticalSection(&gLock); }
+  ~Locked() { LeaveCriticalSection(&gLock); }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+};
 
 using CreateCompatibleDCFn = HDC(WINAPI*)(HDC);
 using CreateCompatibleBitmapFn = HBITMAP(WINAPI*)(HDC, int, int);
 using CreateDIBitmapFn = HBITMAP(WINAPI*)(HDC, const BITMAPINFOHEADER*, DWORD, const void*, const BITMAPINFO*, UINT);
+using CreateDIBSectionFn = HBITMAP(WINAPI*)(HDC, const BITMAPINFO*, UINT, void**, HANDLE, DWORD);
 using CreatePaletteFn = HPALETTE(WINAPI*)(const LOGPALETTE*);
 using DeleteDCFn = BOOL(WINAPI*)(HDC);
 using DeleteObjectFn = BOOL(WINAPI*)(HGDIOBJ);
@@ -18,12 +29,14 @@ using DeleteObjectFn = BOOL(WINAPI*)(HGDIOBJ);
 CreateCompatibleDCFn gCreateCompatibleDC;
 CreateCompatibleBitmapFn gCreateCompatibleBitmap;
 CreateDIBitmapFn gCreateDIBitmap;
+CreateDIBSectionFn gCreateDIBSection;
 CreatePaletteFn gCreatePalette;
 DeleteDCFn gDeleteDC;
 DeleteObjectFn gDeleteObject;
 
 template <typename Handle>
 Handle Made(Handle handle, const char* kind) {
+  const Locked locked;
   if (handle) {
     ++gAccount.made;
     gLive[handle] = kind;
@@ -32,6 +45,7 @@ Handle Made(Handle handle, const char* kind) {
 }
 
 BOOL Deleted(HGDIOBJ object, BOOL result) {
+  const Locked locked;
   const auto found = gLive.find(object);
   if (found == gLive.end() || !result) {
     ++gAccount.strange;
@@ -49,6 +63,12 @@ HBITMAP WINAPI CountCreateCompatibleBitmap(HDC dc, int w, int h) {
 HBITMAP WINAPI CountCreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                                    const BITMAPINFO* info, UINT usage) {
   return Made(gCreateDIBitmap(dc, header, init, bits, info, usage), "bitmap");
+}
+HBITMAP WINAPI CountCreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                                     DWORD offset) {
+  HBITMAP made = Made(gCreateDIBSection(dc, info, usage, bits, section, offset), "DIB section");
+  if (made && gDibSectionHook) gDibSectionHook();
+  return made;
 }
 HPALETTE WINAPI CountCreatePalette(const LOGPALETTE* palette) { return Made(gCreatePalette(palette), "palette"); }
 BOOL WINAPI CountDeleteDC(HDC dc) { return Deleted(dc, gDeleteDC(dc)); }
@@ -89,22 +109,29 @@ bool Patch(const char* function, Fn replacement, Fn* original) {
 }  // namespace
 
 bool InstallGdiAccounting() {
-  static const bool installed = Patch("CreateCompatibleDC", CountCreateCompatibleDC, &gCreateCompatibleDC) &&
-                                Patch("CreateCompatibleBitmap", CountCreateCompatibleBitmap, &gCreateCompatibleBitmap) &&
-                                Patch("CreateDIBitmap", CountCreateDIBitmap, &gCreateDIBitmap) &&
-                                Patch("CreatePalette", CountCreatePalette, &gCreatePalette) &&
-                                Patch("DeleteDC", CountDeleteDC, &gDeleteDC) &&
-                                Patch("DeleteObject", CountDeleteObject, &gDeleteObject);
+  static const bool installed = [] {
+    InitializeCriticalSection(&gLock);
+    return Patch("CreateCompatibleDC", CountCreateCompatibleDC, &gCreateCompatibleDC) &&
+           Patch("CreateCompatibleBitmap", CountCreateCompatibleBitmap, &gCreateCompatibleBitmap) &&
+           Patch("CreateDIBitmap", CountCreateDIBitmap, &gCreateDIBitmap) &&
+           Patch("CreateDIBSection", CountCreateDIBSection, &gCreateDIBSection) &&
+           Patch("CreatePalette", CountCreatePalette, &gCreatePalette) && Patch("DeleteDC", CountDeleteDC, &gDeleteDC) &&
+           Patch("DeleteObject", CountDeleteObject, &gDeleteObject);
+  }();
   return installed;
 }
 
+void SetDibSectionHook(void (*hook)()) { gDibSectionHook = hook; }
+
 GdiAccount GdiAccounting() {
+  const Locked locked;
   GdiAccount account = gAccount;
   account.live = static_cast<int64_t>(gLive.size());
   return account;
 }
 
 std::string LiveGdiObjects() {
+  const Locked locked;
   std::map<std::string, int> kinds;
   for (const auto& object : gLive) ++kinds[object.second];
   std::string text;

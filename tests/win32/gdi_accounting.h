@@ -19,5 +19,8 @@ struct GdiAccount {
 // Installs the wrappers once; false when the import table cannot be patched.
 bool InstallGdiAccounting();
 GdiAccount GdiAccounting();
+// A function called on the making thread just after each DIB section is
+// made (null: none), to hold that thread there.
+void SetDibSectionHook(void (*hook)());
 // What the live objects are, for a message: "bitmap 2, palette 1".
 std::string LiveGdiObjects();

@@ -269,14 +269,10 @@ Bytes OnTarget(const uint8_t* pixels, int w, int h, int tw, int th) {
   return screen;
 }
 
-// A packed slide's bottom-up BGR rows as top-down RGB.
-Bytes Unpacked(const uint8_t* packed, int w, int h) {
-  const int stride = (w * 3 + 3) & ~3;
+// A decoded slide's DIB section as top-down RGB.
+Bytes SectionPixels(HBITMAP dib, int w, int h) {
   Bytes rgb;
-  for (int y = h - 1; y >= 0; --y) {
-    const uint8_t* row = packed + 40 + y * stride;
-    for (int x = 0; x < w; ++x) rgb.insert(rgb.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
-  }
+  for (COLORREF p : ReadBitmapPixels(dib, w, h)) rgb.insert(rgb.end(), {GetRValue(p), GetGValue(p), GetBValue(p)});
   return rgb;
 }
 
@@ -324,10 +320,10 @@ TEST_F(SlideShowTest, ASlideIsTurnedWhileFittedAndCutToWhatTheTargetShows) {
     ImgFreeBuffer(whole);
 
     SlideImage image = DecodeSlide(c.path.c_str(), target, [] { return false; });
-    ASSERT_TRUE(image.packed) << name;
+    ASSERT_TRUE(image.dib) << name;
     EXPECT_LE(image.width, tw) << name;
     EXPECT_LE(image.height, th) << name;
-    EXPECT_EQ(OnTarget(Unpacked(image.packed, image.width, image.height).data(), image.width, image.height, tw, th),
+    EXPECT_EQ(OnTarget(SectionPixels(image.dib, image.width, image.height).data(), image.width, image.height, tw, th),
               OnTarget(before.data(), w, h, tw, th))
         << name;
     ReleaseSlideImage(image);
@@ -491,8 +487,8 @@ TEST_P(CloseDuringAChange, ReleasesEveryObjectOnceAndTheChangeTouchesNothingAfte
   const ClosePoint& point = GetParam();
   ASSERT_TRUE(InstallGdiAccounting());
   // A 16 x 16 picture decodes in 16 reports and is enlarged to the screen's
-  // height in Height() more; the packing (or on a palette screen the
-  // quantizer) reports PackingReports() times before the effect.
+  // height in Height() more; the filling of its DIB section (or on a palette
+  // screen the quantizer) reports FillingReports() times before the effect.
   Picture("a.bmp", 16, 16);
   const std::string enable = "enable" + std::to_string(point.effect);
   WriteSettings({{"clearscreen", "1"}, {"showfname", "1"}, {"speed", "10"}, {"enable1", "0"}, {enable.c_str(), "1"}});
@@ -530,8 +526,9 @@ TEST_P(CloseDuringAChange, ReleasesEveryObjectOnceAndTheChangeTouchesNothingAfte
 int gReports = 0;
 
 // The progress reports between the resample and the effect: those of the
-// packing of the enlarged picture, or of the quantizer on a palette screen.
-int PackingReports() {
+// filling of the enlarged picture's DIB section, or of the quantizer on a
+// palette screen.
+int FillingReports() {
   const int side = GetSystemMetrics(SM_CYSCREEN);
   HDC screen = GetDC(nullptr);
   const bool palette = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES) <= 8;
@@ -542,20 +539,20 @@ int PackingReports() {
   if (palette) {
     ImgQuantize(picture.data(), side, side, indexes.data(), kSlideColours, colours.data());
   } else {
-    ImgFreeBuffer(ImgPackDisplayBitmap(picture.data(), side, side));
+    DeleteObject(ImgCreateDisplayDib(picture.data(), side, side));
   }
   ImgSetProgressCallback(nullptr);
   return gReports;
 }
 
 std::vector<ClosePoint> ClosePoints() {
-  const int packing = PackingReports();
+  const int filling = FillingReports();
   std::vector<ClosePoint> points = {
       {"decode", 1, After::kStart, 0, 7},
       {"last row of the decode", 1, After::kStart, 15, 7},
       {"resample", 1, After::kDecode, 100, 7},
       {"last row of the resample", 1, After::kResample, -1, 7},
-      {"packing or quantizer", 1, After::kResample, packing / 2, 7},
+      {"filling or quantizer", 1, After::kResample, filling / 2, 7},
   };
   // Every reveal and every wipe at its first check and half-way through.
   const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
@@ -563,8 +560,8 @@ std::vector<ClosePoint> ClosePoints() {
     const int checks = Checks(effect, w, h);
     for (int at : {0, checks / 2}) {
       const std::string where = " of effect " + std::to_string(effect) + " at check " + std::to_string(at);
-      points.push_back({"reveal" + where, 1, After::kResample, packing + at, effect});
-      points.push_back({"wipe" + where, 2, After::kResample, packing + at, effect});
+      points.push_back({"reveal" + where, 1, After::kResample, filling + at, effect});
+      points.push_back({"wipe" + where, 2, After::kResample, filling + at, effect});
     }
   }
   return points;
@@ -1054,6 +1051,40 @@ TEST_F(SlideShowTest, ClosingWhileTheWorkerIsHeldOnAFileEndsAtOnceAndTheWorkerCl
   while (SaverWorkersRunning() && GetTickCount() - released < 10000) Sleep(10);
   EXPECT_FALSE(SaverWorkersRunning());
   PlatformSetOpenHook(nullptr);
+  CloseHandle(gGate);
+  CloseHandle(gAtTheGate);
+  EXPECT_EQ(PlatformLiveBlocks(), blocks) << "blocks never freed";
+  EXPECT_EQ(GdiAccounting().live, before.live) << LiveGdiObjects();
+  EXPECT_EQ(GdiAccounting().strange, before.strange);
+}
+
+TEST_F(SlideShowTest, ClosingAsTheWorkerBeginsToFillASlidesSectionLeavesNothing) {
+  HDC screen = GetDC(nullptr);
+  const int depth = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+  ReleaseDC(nullptr, screen);
+  if (depth <= 8) GTEST_SKIP() << "slides on a palette screen have no DIB section";
+  ASSERT_TRUE(InstallGdiAccounting());
+  // Two slides of the screen's size: their filling reports a few times.
+  Picture("a.bmp", Width(), Height());
+  Picture("b.bmp", Width(), Height());
+  WriteSettings({{"speed", "600000"}, {"prefetch", "1"}});
+  const int64_t blocks = PlatformLiveBlocks();
+  const GdiAccount before = GdiAccounting();
+  gGate = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  gAtTheGate = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  gOpens = 0;
+  SetDibSectionHook(WaitAtTheGate);
+  StartFullScreen();
+  // The worker has made the second slide's section and waits to fill it.
+  ASSERT_TRUE(Run([] { return WaitForSingleObject(gAtTheGate, 0) == WAIT_OBJECT_0; }, 20000));
+  DestroyWindow(window_);
+  CloseSaver();
+  // Let go, the worker stops at the filling's first report.
+  SetEvent(gGate);
+  const DWORD released = GetTickCount();
+  while (SaverWorkersRunning() && GetTickCount() - released < 10000) Sleep(10);
+  EXPECT_FALSE(SaverWorkersRunning());
+  SetDibSectionHook(nullptr);
   CloseHandle(gGate);
   CloseHandle(gAtTheGate);
   EXPECT_EQ(PlatformLiveBlocks(), blocks) << "blocks never freed";

@@ -1,9 +1,11 @@
 // Benchmark: the cost of each transition pattern's own code, with a canvas
-// that does nothing, on a 1920 x 1080 target. Prints one line per effect with
-// the best time of several runs.
+// that does nothing, on a target of 1920 x 1080 unless told. Prints one line
+// per effect with the best time of several runs.
+//   pattern_timing [WIDTH HEIGHT]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "effects/patterns.h"
 #include "effects/random15.h"
@@ -21,7 +23,8 @@ class NullCanvas : public Canvas {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int w = argc == 3 ? std::atoi(argv[1]) : 1920, h = argc == 3 ? std::atoi(argv[2]) : 1080;
   std::printf("effect  best ms  canvas calls\n");
   double worst = 0;
   for (int effect = 0; effect <= kEffectCount; ++effect) {
@@ -31,7 +34,7 @@ int main() {
       NullCanvas canvas;
       SeedRandom15(1);
       auto start = std::chrono::steady_clock::now();
-      RunPattern(effect, canvas, 1920, 1080);
+      RunPattern(effect, canvas, w, h);
       auto end = std::chrono::steady_clock::now();
       best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
       calls = canvas.calls;
