@@ -170,6 +170,9 @@ void PrefetchDone() {
     return;
   }
   if (Show.failedInARow >= Catalogue.count) Show.failedInARow = 0;
+  // A monitor still without a slide waits for the next tick, as after a
+  // change that failed without prefetch.
+  Show.filling = false;
   if (Show.revealWhenReady) {
     Show.revealWhenReady = false;
     ArmSlideTimer();
