@@ -50,17 +50,55 @@ for layout in "LeftOf 800 0" "RightOf 0 1024"; do
   expect_exit 0 5 "$side: a pointer move onto the second monitor"
 done
 
+# watch_middles LABEL SHOTS X,Y...: screenshots, SHOTS at least, until each
+# monitor (its middle at X,Y) has shown two pictures or more (an effect may
+# take seconds; 20 s at most). The same picture on two monitors at once is
+# a fault.
+watch_middles() {
+  local label=$1 shots_at_least=$2 shots=0 deadline i j doubled=""
+  shift 2
+  local middles=("$@") colours
+  declare -A seen=()
+  deadline=$(($(now_ms) + 20000))
+  while :; do
+    import -window root "$work/shot.png" 2>/dev/null
+    colours=()
+    for i in "${!middles[@]}"; do
+      colours+=("$(colour "$work/shot.png" "${middles[$i]%,*}" "${middles[$i]#*,}")")
+      seen["$i ${colours[$i]}"]=1
+    done
+    for i in "${!colours[@]}"; do
+      for ((j = i + 1; j < ${#colours[@]}; ++j)); do
+        [ "${colours[$i]}" = 0,0,0 ] || [ "${colours[$i]}" != "${colours[$j]}" ] ||
+          doubled="${colours[$i]} on monitors $i and $j"
+      done
+    done
+    shots=$((shots + 1))
+    local waiting=0
+    for i in "${!middles[@]}"; do
+      [ "$(printf '%s\n' "${!seen[@]}" | grep "^$i " | grep -vc " 0,0,0$")" -ge 2 ] || waiting=1
+    done
+    { [ "$shots" -ge "$shots_at_least" ] && [ "$waiting" = 0 ]; } || [ "$(now_ms)" -ge "$deadline" ] && break
+  done
+  [ -z "$doubled" ] || fail "$label: $doubled"
+  [ "$waiting" = 0 ] || fail "$label: a monitor showed one picture for 20 s"
+}
+
 # "monitors" 1: each monitor shows its own slide, the 64 x 64 picture
 # enlarged to 768 x 768 in the middle of the primary (right of the second
-# one) and to 600 x 600 in the middle of the second; with "prefetch" too, as
-# the worker then prepares each slide for the monitor whose turn is next.
-# The changes take turns, and the two monitors never show the same picture.
+# one) and to 600 x 600 in the middle of the second, with effects and
+# without prefetch, and without effects with prefetch, as the worker then
+# prepares each slide for the monitor whose turn is next. The changes take
+# turns.
 convert -size 64x64 xc:lime "BMP3:$work/pictures/green.bmp"
 convert -size 64x64 xc:blue "BMP3:$work/pictures/blue.bmp"
+no_effects=$(for n in $(seq 40); do echo "enable$n=0"; done)
 start_monitors 1024x768 800x600 LeftOf || fail "monitors 1: no X server with two monitors"
 for prefetch in 0 1; do
   private_prefix test
-  settings "dir=$(winepath -w "$work/pictures")" monitors=1 speed=300 random=1 prefetch=$prefetch
+  # shellcheck disable=SC2046
+  settings "dir=$(winepath -w "$work/pictures")" monitors=1 speed=300 random=1 prefetch="$prefetch" \
+    $([ "$prefetch" = 1 ] && echo "$no_effects")
   start_saver "$SCR" /s
   wait_window "Screen Saver" > /dev/null || fail "prefetch $prefetch: no window"
   points=("928 0 coloured" "1695 767 coloured" "927 384 0,0,0" "1696 384 0,0,0"
@@ -82,23 +120,25 @@ for prefetch in 0 1; do
     sleep 0.1
   done
   for message in "${wrong[@]}"; do fail "prefetch $prefetch: $message"; done
-  # Both middles for a few seconds: the same picture on both is a fault.
-  declare -A seen=()
-  for _ in $(seq 20); do
-    import -window root "$work/shot.png" 2>/dev/null
-    primary=$(colour "$work/shot.png" 1312 384)
-    second=$(colour "$work/shot.png" 400 300)
-    seen["primary $primary"]=1
-    seen["second $second"]=1
-    [ "$primary" = 0,0,0 ] || [ "$primary" != "$second" ] || fail "prefetch $prefetch: $primary on both monitors"
-  done
-  for monitor in primary second; do
-    shown=$(printf '%s\n' "${!seen[@]}" | grep "^$monitor " | grep -vc " 0,0,0$" || true)
-    [ "$shown" -ge 2 ] || fail "prefetch $prefetch: the $monitor monitor showed $shown pictures in a few seconds"
-  done
-  unset seen
+  watch_middles "prefetch $prefetch" 5 1312,384 400,300
   xdotool key a
   expect_exit 0 5 "prefetch $prefetch: a key"
 done
+
+# Three monitors in a row and four pictures: the random order starts a new
+# round every few changes, and only the picture shown last is kept from
+# coming first in it, so the one on the third monitor back would come again
+# unless the saver passes over pictures on other monitors. Changes every
+# 100 ms without effects, for a few hundred changes.
+convert -size 64x64 xc:yellow "BMP3:$work/pictures/yellow.bmp"
+start_monitors 640x480 640x480 RightOf 640x480 RightOf || fail "monitors 1: no X server with three monitors"
+private_prefix test
+# shellcheck disable=SC2086
+settings "dir=$(winepath -w "$work/pictures")" monitors=1 speed=100 random=1 prefetch=1 $no_effects
+start_saver "$SCR" /s
+wait_window "Screen Saver" > /dev/null || fail "three monitors: no window"
+watch_middles "three monitors" 60 320,240 960,240 1600,240
+xdotool key a
+expect_exit 0 5 "three monitors: a key"
 
 e2e_result

@@ -169,14 +169,20 @@ start_xvfb() {
   start_x_server Xvfb -screen 0 "${2:-1024x768}x${1:-24}" -nolisten tcp
 }
 
-# start_monitors PRIMARY [SECOND SIDE]: monitors for Wine, of 24 bits: Xorg
+# start_monitors PRIMARY [SIZE SIDE]...: monitors for Wine, of 24 bits: Xorg
 # with its dummy driver, one screen per monitor joined by Xinerama (which
-# Wine reports as monitors), the primary of PRIMARY (WxH) and a second one of
-# SECOND left of, right of, above or below it (SIDE: LeftOf, RightOf, Above,
-# Below). Xorg runs as root, with a configuration of its own.
+# Wine reports as monitors), the primary of PRIMARY (WxH) and each further
+# one of SIZE left of, right of, above or below the one before it (SIDE:
+# LeftOf, RightOf, Above, Below). Xorg runs as root, with a configuration of
+# its own.
 start_monitors() {
   local sizes=("$1") sides=("") screen config
-  [ $# -ge 3 ] && sizes+=("$2") && sides+=("$3")
+  shift
+  while [ $# -ge 2 ]; do
+    sizes+=("$1")
+    sides+=("$2")
+    shift 2
+  done
   stop_xvfb
   X_CONFIG=$(mktemp -d)
   config="$X_CONFIG/xorg.conf"
@@ -214,7 +220,9 @@ CONF
     echo 'Section "ServerLayout"'
     echo '  Identifier "layout"'
     echo '  Screen 0 "screen0" 0 0'
-    [ ${#sizes[@]} -gt 1 ] && echo "  Screen 1 \"screen1\" ${sides[1]} \"screen0\""
+    for screen in "${!sizes[@]}"; do
+      [ "$screen" -gt 0 ] && echo "  Screen $screen \"screen$screen\" ${sides[$screen]} \"screen$((screen - 1))\""
+    done
     echo 'EndSection'
   } >> "$config"
   start_x_server Xorg -config "$config" -logfile "$X_CONFIG/log" -noreset -nolisten tcp
