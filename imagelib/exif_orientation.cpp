@@ -2,65 +2,71 @@
 
 #include <cstring>
 
+#include "imagelib/exif_tiff.h"
+
 namespace {
 
 constexpr uint8_t kExifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
 constexpr size_t kTiffStart = sizeof kExifHeader;
 constexpr uint16_t kOrientationTag = 0x0112;
-constexpr uint16_t kShortType = 3;
-
-// The TIFF data of the segment, read in its byte order with every read
-// checked against its end.
-struct Tiff {
-  const uint8_t* data;
-  size_t length;
-  bool bigEndian;
-
-  bool Read16(size_t at, uint16_t* value) const {
-    if (at > length || length - at < 2) return false;
-    *value = bigEndian ? static_cast<uint16_t>(data[at] << 8 | data[at + 1])
-                       : static_cast<uint16_t>(data[at] | data[at + 1] << 8);
-    return true;
-  }
-  bool Read32(size_t at, uint32_t* value) const {
-    uint16_t first, second;
-    if (!Read16(at, &first) || !Read16(at + 2, &second)) return false;
-    *value = bigEndian ? static_cast<uint32_t>(first) << 16 | second : static_cast<uint32_t>(second) << 16 | first;
-    return true;
-  }
-};
 
 }  // namespace
 
-int32_t ExifOrientation(const uint8_t* segment, size_t length) {
-  if (!segment || length < kTiffStart + 8 || std::memcmp(segment, kExifHeader, kTiffStart) != 0) return 1;
+bool ExifTiff::Read16(size_t at, uint16_t* value) const {
+  if (at > length || length - at < 2) return false;
+  *value = bigEndian ? static_cast<uint16_t>(data[at] << 8 | data[at + 1])
+                     : static_cast<uint16_t>(data[at] | data[at + 1] << 8);
+  return true;
+}
+
+bool ExifTiff::Read32(size_t at, uint32_t* value) const {
+  uint16_t first, second;
+  if (!Read16(at, &first) || !Read16(at + 2, &second)) return false;
+  *value = bigEndian ? static_cast<uint32_t>(first) << 16 | second : static_cast<uint32_t>(second) << 16 | first;
+  return true;
+}
+
+bool OpenExifTiff(const uint8_t* segment, size_t length, ExifTiff* tiff) {
+  if (!segment || length < kTiffStart + 8 || std::memcmp(segment, kExifHeader, kTiffStart) != 0) return false;
   const uint8_t* data = segment + kTiffStart;
-  Tiff tiff = {data, length - kTiffStart, false};
+  *tiff = {data, length - kTiffStart, false, 0};
   if (data[0] == 'M' && data[1] == 'M') {
-    tiff.bigEndian = true;
+    tiff->bigEndian = true;
   } else if (data[0] != 'I' || data[1] != 'I') {
-    return 1;
+    return false;
   }
   uint16_t magic;
-  uint32_t directory;
+  return tiff->Read16(2, &magic) && magic == 42 && tiff->Read32(4, &tiff->firstDirectory);
+}
+
+bool FindExifField(const ExifTiff& tiff, uint32_t directory, uint16_t tag, ExifField* field) {
   uint16_t entries;
-  if (!tiff.Read16(2, &magic) || magic != 42 || !tiff.Read32(4, &directory) || !tiff.Read16(directory, &entries)) {
-    return 1;
-  }
+  if (!tiff.Read16(directory, &entries)) return false;
   for (uint32_t i = 0; i < entries; ++i) {
     // directory + 2 + 12 i stays far below 2^32 as the reads are bounded by
     // the segment's length, at most 65533 bytes.
     const size_t entry = static_cast<size_t>(directory) + 2 + 12 * static_cast<size_t>(i);
-    uint16_t tag, type, value;
-    uint32_t count;
-    if (!tiff.Read16(entry, &tag) || !tiff.Read16(entry + 2, &type) || !tiff.Read32(entry + 4, &count) ||
-        !tiff.Read16(entry + 8, &value)) {
-      return 1;
+    uint16_t entryTag;
+    if (!tiff.Read16(entry, &entryTag) || !tiff.Read16(entry + 2, &field->type) ||
+        !tiff.Read32(entry + 4, &field->count) || entry + 12 > tiff.length) {
+      return false;
     }
-    if (tag != kOrientationTag) continue;
-    return type == kShortType && count == 1 && value >= 1 && value <= 8 ? value : 1;
+    if (entryTag != tag) continue;
+    field->valueAt = entry + 8;
+    return true;
   }
-  return 1;
+  return false;
+}
+
+int32_t ExifOrientation(const uint8_t* segment, size_t length) {
+  ExifTiff tiff;
+  ExifField field;
+  uint16_t value;
+  if (!OpenExifTiff(segment, length, &tiff) || !FindExifField(tiff, tiff.firstDirectory, kOrientationTag, &field) ||
+      !tiff.Read16(field.valueAt, &value)) {
+    return 1;
+  }
+  return field.type == kExifShortType && field.count == 1 && value >= 1 && value <= 8 ? value : 1;
 }
 
 void OrientedSize(int32_t orientation, int32_t width, int32_t height, int32_t* orientedWidth, int32_t* orientedHeight) {
