@@ -20,6 +20,9 @@ struct EffectTarget {
   int32_t colourDepth = 0;     // 8 or less: a palette display (0: no saver window)
   HPALETTE palette = nullptr;  // the slide's palette on palette displays
   const char* caption = nullptr;  // the name drawn in the caption bar, or null for none
+  // Draws the caption on the target's context instead of the bar of
+  // CaptionBar (null: that bar).
+  void (*drawCaption)(HDC dc, const EffectTarget& target) = nullptr;
   // The quit flag and the one-message pump that sets it: the pump returns 1,
   // leaving the quit message queued, when the quit waits.
   const int32_t* quitFlag = nullptr;

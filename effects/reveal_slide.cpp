@@ -51,7 +51,13 @@ void RevealSlide(HBITMAP displayBitmap, HWND window, const EffectTarget& target,
   WindowSession session(window, dc, target);
   RevealCanvas canvas(session);
   RunPattern(CurrentEffect, canvas, target.width, target.height);
-  if (target.caption && !session.Gone()) CaptionBar(dc, target.width, target.caption);
+  if (target.caption && !session.Gone()) {
+    if (target.drawCaption) {
+      target.drawCaption(dc, target);
+    } else {
+      CaptionBar(dc, target.width, target.caption);
+    }
+  }
 
   SelectObject(bitmapDc, previous);
   DeleteDC(bitmapDc);

@@ -5,9 +5,11 @@
 #include "saver/clock.h"
 #include "saver/current_path.h"
 #include "saver/message_pump.h"
+#include "saver/photo_caption.h"
 #include "saver/prefetch.h"
 #include "saver/prepare_slide.h"
 #include "saver/settings.h"
+#include "saver/show_keys.h"
 #include "saver/show_state.h"
 
 namespace {
@@ -17,8 +19,8 @@ bool Interrupted() { return Show.destroyed || QuitFlag; }
 // The monitor whose slide changes next.
 MonitorSlides& Turn() { return Show.monitors[Show.turn]; }
 
-SlideTarget ScreenTarget() {
-  const MonitorSlides& monitor = Turn();
+SlideTarget ScreenTarget(int32_t monitorIndex) {
+  const MonitorSlides& monitor = Show.monitors[monitorIndex];
   return {Show.window,           monitor.width,        monitor.height,
           monitor.aspect,        Show.colourDepth,     Settings.reduce != 0,
           Settings.enlarge != 0, Settings.autorotate != 0, Settings.fastdecode != 0};
@@ -55,20 +57,22 @@ void RetirePreviousPalette(MonitorSlides& monitor) {
   monitor.nextPalette = nullptr;
 }
 
-// The next monitor's turn. Until every monitor has a slide, the next change
-// follows at once.
-void NextTurn() {
-  Show.turn = (Show.turn + 1) % Show.monitorCount;
+// The turn passes to the monitor after this one. Until every monitor has a
+// slide, the next change follows at once.
+void TurnAfter(int32_t monitorIndex) {
+  Show.turn = (monitorIndex + 1) % Show.monitorCount;
   Show.filling = Turn().SlideRevealed == 0;
 }
 
-// Wipes (not before the monitor's first slide) and reveals the slide on the
-// monitor whose turn it is, passes the turn on, then deletes the bitmap; a
-// slide without one changes nothing on screen and keeps the turn.
-void ShowSlide(const PreparedSlide& slide) {
-  MonitorSlides& monitor = Turn();
+// Wipes (not before the monitor's first slide) and reveals the slide of
+// CurrentPath on the monitor, passes the turn to the one after it, then
+// deletes the bitmap. A slide without one changes nothing on screen and
+// keeps the turn; false then.
+bool ShowSlideOn(int32_t monitorIndex, const PreparedSlide& slide) {
+  MonitorSlides& monitor = Show.monitors[monitorIndex];
   Show.filling = false;
-  if (slide.bitmap && !Interrupted()) {
+  const bool shown = slide.bitmap && !Interrupted();
+  if (shown) {
     monitor.nextPalette = slide.palette;
     if (monitor.SlideRevealed == 1 && Settings.clearscreen == 1) {
       ClearScreenWipe(Show.window, monitor.target, EnabledEffects);
@@ -76,27 +80,49 @@ void ShowSlide(const PreparedSlide& slide) {
     if (!Interrupted()) {
       monitor.SlideRevealed = 1;
       lstrcpynA(monitor.path, CurrentPath, kCurrentPathSize);
+      if (Settings.caption == 1) PhotoCaptionText(monitor.path, monitor.captionText, kCaptionTextSize);
       monitor.target.palette = slide.palette;
       RevealSlide(slide.bitmap, Show.window, monitor.target, EnabledEffects);
     }
     // After a destruction the palette has gone with the rest.
     if (!Show.destroyed) {
       RetirePreviousPalette(monitor);
-      NextTurn();
+      TurnAfter(monitorIndex);
     }
   } else if (slide.palette) {
     DeleteObject(slide.palette);
   }
   if (slide.bitmap) DeleteObject(slide.bitmap);
+  return shown && !Show.destroyed;
 }
 
-// Picks the next picture and hands it to the worker. A reveal or a tick
-// starts a new run of picks, with its own budget for files that fail.
+// A newly picked slide on the monitor whose turn it is, kept in the history.
+void ShowPicked(const PreparedSlide& slide) {
+  const int32_t monitorIndex = Show.turn;
+  if (ShowSlideOn(monitorIndex, slide)) RememberSlide(ShowHistory, monitorIndex, CurrentPath);
+}
+
+void BeginChange() { Show.changing = true; }
+
+// A key that came during the change acts now that it has ended, and the
+// pause mark goes back over a slide that covered it.
+void EndChange() {
+  Show.changing = false;
+  if (Show.destroyed) return;
+  if (Show.paused) DrawPauseMark();
+  if (Show.keyWaiting) PostMessageA(Show.window, kKeyAfterChange, 0, 0);
+}
+
+// Picks the next picture and hands it to the worker, fitted for the monitor
+// whose turn is next. A reveal or a tick starts a new run of picks, with its
+// own budget for files that fail.
 void PrefetchNext(bool newRun) {
   if (Interrupted()) return;
   if (newRun) Show.retriesSince = NowMs();
   Pick();
-  StartPrefetch(CurrentPath, ScreenTarget());
+  Show.preparedFor = Show.turn;
+  lstrcpynA(Show.preparedPath, CurrentPath, kCurrentPathSize);
+  StartPrefetch(CurrentPath, ScreenTarget(Show.turn));
 }
 
 // Files that fail are followed by the next pick at once for a quarter of the
@@ -112,20 +138,24 @@ bool MayRetryAtOnce() {
 
 // Reveals the prepared slide and starts preparing the one after it.
 void RevealPrepared() {
-  Show.changing = true;
+  BeginChange();
   Show.revealWhenReady = false;
   SlideImage image = Show.prepared;
   Show.prepared = SlideImage{};
-  const PreparedSlide slide = Interrupted() ? PreparedSlide{nullptr, nullptr} : MakeSlideBitmap(image, ScreenTarget());
+  lstrcpynA(CurrentPath, Show.preparedPath, kCurrentPathSize);
+  const PreparedSlide slide =
+      Interrupted() ? PreparedSlide{nullptr, nullptr} : MakeSlideBitmap(image, ScreenTarget(Show.preparedFor));
   ReleaseSlideImage(image);
-  ShowSlide(slide);
-  Show.changing = false;
+  ShowPicked(slide);
+  EndChange();
   PrefetchNext(true);
 }
 
 // A change with "prefetch": the slide prepared since the last reveal, or
-// the first pick when nothing has been started yet.
+// the first pick when nothing has been started yet. A slide prepared for
+// another monitor (the history moved the turn) is prepared again.
 bool AdvanceToPrefetched() {
+  if (HasPicture(Show.prepared) && Show.preparedFor != Show.turn) ReleaseSlideImage(Show.prepared);
   if (HasPicture(Show.prepared)) {
     RevealPrepared();
     return true;
@@ -135,15 +165,56 @@ bool AdvanceToPrefetched() {
   return false;
 }
 
+// One change undone (back) or redone from the history, prepared here as
+// without prefetch; a picture that cannot be shown any more leaves the
+// history and the walk goes on past it. False when there was nothing to
+// undo or redo.
+bool StepThroughHistory(bool back) {
+  HistoryStep step;
+  while (!Interrupted() && (back ? PreviousStep(ShowHistory, &step) : NextStep(ShowHistory, &step))) {
+    lstrcpynA(CurrentPath, step.path, kCurrentPathSize);
+    const int32_t index = step.index;
+    const int32_t monitorIndex = step.monitor;
+    if (monitorIndex >= Show.monitorCount ||
+        !ShowSlideOn(monitorIndex, PrepareSlide(CurrentPath, ScreenTarget(monitorIndex)))) {
+      if (!Interrupted()) ForgetEntry(ShowHistory, index);
+      continue;
+    }
+    if (back) {
+      TakeStepBack(ShowHistory);
+      // The change undone is the next one its monitor makes again.
+      Show.turn = monitorIndex;
+      Show.filling = false;
+    } else {
+      TakeStepForward(ShowHistory);
+    }
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool AdvanceSlide() {
+  HistoryStep ahead;
+  if (NextStep(ShowHistory, &ahead)) {
+    BeginChange();
+    const bool redone = StepThroughHistory(false);
+    EndChange();
+    if (redone) return true;
+  }
   if (Settings.prefetch != 0) return AdvanceToPrefetched();
-  Show.changing = true;
+  BeginChange();
   Pick();
-  ShowSlide(PrepareSlide(CurrentPath, ScreenTarget()));
-  Show.changing = false;
+  ShowPicked(PrepareSlide(CurrentPath, ScreenTarget(Show.turn)));
+  EndChange();
   return true;
+}
+
+void StepBackSlide() {
+  BeginChange();
+  StepThroughHistory(true);
+  EndChange();
 }
 
 void PrefetchDone() {
@@ -176,13 +247,14 @@ void PrefetchDone() {
   if (Show.revealWhenReady) {
     Show.revealWhenReady = false;
     ArmSlideTimer();
+    if (Show.keyWaiting) PostMessageA(Show.window, kKeyAfterChange, 0, 0);
   }
 }
 
 void ArmSlideTimer() {
   // Monitors still without a slide get theirs at once, also when slides
-  // advance by input.
-  if (Show.destroyed || (Settings.interactive == 1 && !Show.filling)) return;
+  // advance by input; none while the show is paused.
+  if (Show.destroyed || Show.paused || (Settings.interactive == 1 && !Show.filling)) return;
   // SetTimer takes its period unsigned: a negative "speed" would mean weeks.
   const UINT delay = Settings.speed > 0 ? static_cast<UINT>(Settings.speed) : 0;
   SetTimer(Show.window, kSlideTimer, Show.filling && delay > kFirstSlideDelayMs ? kFirstSlideDelayMs : delay, nullptr);

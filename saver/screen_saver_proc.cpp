@@ -6,6 +6,8 @@
 #include "saver/animation_win.h"
 #include "saver/prefetch.h"
 #include "saver/settings.h"
+#include "saver/key_map.h"
+#include "saver/show_keys.h"
 #include "saver/show_lifecycle.h"
 #include "saver/show_state.h"
 
@@ -56,12 +58,29 @@ extern "C" LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wPar
         return 0;
       }
       break;
-    case WM_KEYDOWN:
-      if (Settings.interactive == 1 && wParam != VK_ESCAPE) {
-        AdvanceOnInput();
-        return 0;
+    case WM_KEYDOWN: {
+      const KeyAction action = ActionOfKey(static_cast<uint32_t>(wParam), Settings.keys != 0, Settings.interactive == 1);
+      if (action == KeyAction::Close) break;
+      if (action == KeyAction::OpenFolder) {
+        AskToOpenFolder();
+        break;
       }
-      break;
+      // Without "keys" a key in interactive mode acts as a click does.
+      if (Settings.keys == 0) {
+        AdvanceOnInput();
+      } else {
+        KeyInShow(action);
+      }
+      return 0;
+    }
+    case kKeyAfterChange:
+      RunWaitingKey();
+      return 0;
+    case WM_CLOSE: {
+      const LRESULT result = DefaultSaverProc(window, message, wParam, lParam);
+      if (!Show.destroyed) CloseRefused();
+      return result;
+    }
   }
   return DefaultSaverProc(window, message, wParam, lParam);
 }

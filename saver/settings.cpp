@@ -28,6 +28,8 @@ const IntegerKey kIntegerKeys[] = {
     {"fastdecode", &SaverSettings::fastdecode, 0},
     {"cache", &SaverSettings::cache, 0},
     {"monitors", &SaverSettings::monitors, 0},
+    {"keys", &SaverSettings::keys, 0},
+    {"caption", &SaverSettings::caption, 0},
 };
 const int kIntegerKeyCount = sizeof kIntegerKeys / sizeof kIntegerKeys[0];
 

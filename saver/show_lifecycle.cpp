@@ -13,9 +13,11 @@
 #include "saver/catalogue_worker.h"
 #include "saver/current_path.h"
 #include "saver/message_pump.h"
+#include "saver/photo_caption.h"
 #include "saver/prefetch.h"
 #include "saver/settings.h"
 #include "saver/settings_file.h"
+#include "saver/show_keys.h"
 #include "saver/show_state.h"
 
 namespace {
@@ -35,6 +37,7 @@ void StartAnimation(HINSTANCE instance, int32_t frames) {
   LoadAnimationFrames(instance, Show.window, frames);
   SetTimer(Show.window, kAnimationTimer, 100, nullptr);
   Settings.interactive = 0;
+  Settings.keys = 0;
 }
 
 // No picture was found: the logo turns above the reminder.
@@ -51,7 +54,9 @@ void SetUpTarget(MonitorSlides& monitor) {
   monitor.target.left = monitor.left;
   monitor.target.top = monitor.top;
   monitor.target.colourDepth = Show.colourDepth;
-  monitor.target.caption = Settings.showfname == 1 ? monitor.path : nullptr;
+  const bool detailed = Settings.showfname == 1 && Settings.caption == 1;
+  monitor.target.caption = Settings.showfname != 1 ? nullptr : detailed ? monitor.captionText : monitor.path;
+  monitor.target.drawCaption = detailed ? DrawPhotoCaption : nullptr;
   monitor.target.quitFlag = &QuitFlag;
   monitor.target.pumpMessage = PumpMessage;
   monitor.target.pause = EffectPause;
@@ -122,6 +127,7 @@ LRESULT CreateShow(HWND window) {
   LoadSettingsNames(instance);
   LoadSaverSettings();
   CurrentPath[0] = '\0';
+  ClearHistory(ShowHistory);
   SetUpMonitors();
 
   // The window stays black, and closes on input as during a show, until the
@@ -187,6 +193,7 @@ void DestroyShow() {
   }
   DeletePalettes();
   ReleaseCatalogue();
+  OpenFolderIfAsked();
   if (Show.finePauses) EndFinePauses();
   Show.finePauses = false;
   ImgSetProgressCallback(nullptr);

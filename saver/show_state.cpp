@@ -1,3 +1,4 @@
 #include "saver/show_state.h"
 
 ShowState Show;
+SlideHistory ShowHistory;

@@ -31,7 +31,9 @@
 #include "host/screen_layout.h"
 #include "saver/animation.h"
 #include "saver/current_path.h"
+#include "saver/key_map.h"
 #include "saver/prepare_slide.h"
+#include "saver/slide_history.h"
 
 // Loading: the catalogue is being built; the window is black.
 enum class ShowMode { Preview, Loading, Slides, NoImages };
@@ -42,6 +44,10 @@ constexpr UINT kFirstSlideDelayMs = 10;
 constexpr UINT_PTR kAnimationTimer = 2;
 // Posted by the catalogue's worker (saver/catalogue_worker.h).
 constexpr UINT kCatalogueReady = WM_APP + 2;
+// Posted to itself at the end of a change when a key came during it.
+constexpr UINT kKeyAfterChange = WM_APP + 4;
+// "name\nfolder\ndate" of a detailed caption ("caption" 1).
+constexpr int kCaptionTextSize = 2 * kCurrentPathSize + 64;
 
 struct CatalogueBuild;
 
@@ -62,6 +68,7 @@ struct MonitorSlides {
   HPALETTE slidePalette = nullptr;  // the palette of the slide on screen
   HPALETTE nextPalette = nullptr;   // the palette of the slide being changed to
   char path[kCurrentPathSize] = "";  // the picture on screen
+  char captionText[kCaptionTextSize] = "";  // with "caption" 1: what its caption says
 };
 
 struct ShowState {
@@ -85,9 +92,18 @@ struct ShowState {
   // worker, how many picks have failed in a row since the last success, and
   // when the present run of picks began (NowMs).
   SlideImage prepared = {};
+  int32_t preparedFor = 0;  // the monitor it was fitted to
+  char preparedPath[kCurrentPathSize] = "";
   bool revealWhenReady = false;
   int32_t failedInARow = 0;
   double retriesSince = 0;
+  // With "keys": the slide timer stopped by P or Pause, the key that came
+  // during a change and acts after it, and the picture whose folder opens
+  // once the saver has ended (E).
+  bool paused = false;
+  bool keyWaiting = false;
+  KeyAction waitingKey = KeyAction::Close;
+  char openFolder[kCurrentPathSize] = "";
   CatalogueBuild* catalogueBuild = nullptr;  // the build under way, null once taken
   AnimationState animation;
   HBITMAP frames[kAnimationElements] = {};
@@ -98,3 +114,6 @@ struct ShowState {
 inline MonitorSlides& Primary(ShowState& show) { return show.monitors[0]; }
 
 extern ShowState Show;
+// The slides the show has brought on, for Left and Right ("keys"); apart
+// from ShowState for its size.
+extern SlideHistory ShowHistory;

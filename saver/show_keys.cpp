@@ -1,0 +1,130 @@
+#include "saver/show_keys.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "saver/advance_slide.h"
+#include "saver/photo_caption.h"
+#include "saver/settings.h"
+#include "saver/show_state.h"
+
+namespace {
+
+const char kPauseText[] = "Paused";
+constexpr int32_t kMarkPadding = 4;
+
+// The mark's place on the primary monitor, in the window's coordinates,
+// measured with the caption's font on the window's context.
+RECT PauseMarkRect(HDC dc) {
+  const MonitorSlides& primary = Primary(Show);
+  SIZE text = {};
+  GetTextExtentPoint32A(dc, kPauseText, sizeof kPauseText - 1, &text);
+  RECT mark;
+  SetRect(&mark, primary.left + primary.width - text.cx - 2 * kMarkPadding,
+          primary.top + primary.height - text.cy - 2 * kMarkPadding, primary.left + primary.width,
+          primary.top + primary.height);
+  return mark;
+}
+
+// The caption's font: the detailed caption's with "caption" 1, else the
+// context's own, as the path's caption bar uses.
+HFONT MarkFont() { return Settings.caption == 1 ? CreateCaptionFont(Primary(Show).height) : nullptr; }
+
+// The pause mark drawn (show) or the slide put back where it lay.
+void PaintPauseMark(bool show) {
+  HDC dc = GetDC(Show.window);
+  HFONT font = MarkFont();
+  HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
+  RECT mark = PauseMarkRect(dc);
+  const MonitorSlides& primary = Primary(Show);
+  if (show) {
+    FillRect(dc, &mark, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    DrawTextA(dc, kPauseText, -1, &mark, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+  } else if (primary.SlideRevealed == 1 && primary.backBuffer.dc) {
+    BitBlt(dc, mark.left, mark.top, mark.right - mark.left, mark.bottom - mark.top, primary.backBuffer.dc,
+           mark.left - primary.left, mark.top - primary.top, SRCCOPY);
+  } else {
+    FillRect(dc, &mark, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  }
+  if (font) {
+    SelectObject(dc, previous);
+    DeleteObject(font);
+  }
+  ReleaseDC(Show.window, dc);
+}
+
+void TogglePause() {
+  Show.paused = !Show.paused;
+  if (Show.paused) {
+    KillTimer(Show.window, kSlideTimer);
+    PaintPauseMark(true);
+  } else {
+    PaintPauseMark(false);
+    ArmSlideTimer();
+  }
+}
+
+void RunKey(KeyAction action) {
+  if (action == KeyAction::Pause) {
+    TogglePause();
+    return;
+  }
+  // The timer starts again after the change the key made.
+  KillTimer(Show.window, kSlideTimer);
+  if (action == KeyAction::Previous) {
+    StepBackSlide();
+    ArmSlideTimer();
+  } else if (AdvanceSlide()) {
+    ArmSlideTimer();
+  }
+}
+
+}  // namespace
+
+void KeyInShow(KeyAction action) {
+  if (Show.mode != ShowMode::Slides || Show.destroyed) return;
+  if (Show.changing || Show.revealWhenReady) {
+    Show.keyWaiting = true;
+    Show.waitingKey = action;
+    return;
+  }
+  RunKey(action);
+}
+
+void RunWaitingKey() {
+  if (!Show.keyWaiting || Show.changing || Show.revealWhenReady || Show.destroyed) return;
+  Show.keyWaiting = false;
+  RunKey(Show.waitingKey);
+}
+
+void DrawPauseMark() { PaintPauseMark(true); }
+
+void AskToOpenFolder() {
+  const HistoryEntry* newest = NewestShown(ShowHistory);
+  const char* path = newest ? newest->path : (Primary(Show).SlideRevealed == 1 ? Primary(Show).path : nullptr);
+  Show.openFolder[0] = '\0';
+  if (!path) return;
+  // A list file's relative paths lead from the working directory of now.
+  const DWORD length = GetFullPathNameA(path, kCurrentPathSize, Show.openFolder, nullptr);
+  if (length == 0 || length >= static_cast<DWORD>(kCurrentPathSize)) Show.openFolder[0] = '\0';
+}
+
+void CloseRefused() { Show.openFolder[0] = '\0'; }
+
+void OpenFolderIfAsked() {
+  if (!Show.openFolder[0]) return;
+  // Found along the search path: the system's explorer, or in tests a
+  // stand-in beside the saver.
+  std::string command = std::string("explorer.exe /select,\"") + Show.openFolder + "\"";
+  Show.openFolder[0] = '\0';
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+}
