@@ -427,6 +427,93 @@ TEST_F(SlideShowTest, InteractiveInputDuringAChangeIsConsumedAndLaterInputAdvanc
   EXPECT_FALSE(IsWindow(window_));
 }
 
+// With "keys": Right, Page Down and Space bring the next slide, Left and
+// Page Up go back through the slides shown exactly as they were shown, and
+// forward again before new picks; a picture gone meanwhile is skipped.
+TEST_F(SlideShowTest, WithKeysLeftAndRightWalkTheSlidesShownPixelForPixel) {
+  const std::string b = Picture("b.bmp", 40, 24, Pattern);
+  Picture("a.bmp", 24, 40, Pattern);
+  Picture("c.bmp", 32, 32, Pattern);
+  WriteSettings({{"keys", "1"}, {"speed", "600000"}, {"showfname", "1"}});
+  StartFullScreen();
+  ASSERT_TRUE(Run([] { return Primary(Show).SlideRevealed == 1 && !Show.changing; }, 20000));
+  const auto screen = [this] { return ReadWindowPixels(window_, 0, 0, Width(), Height()); };
+  const auto press = [this](WPARAM key) {
+    SendMessageA(window_, WM_KEYDOWN, key, 0);
+    return std::string(Primary(Show).path);
+  };
+  std::vector<std::vector<COLORREF>> shown = {screen()};
+  std::vector<std::string> paths = {Primary(Show).path};
+  for (WPARAM key : {VK_RIGHT, VK_NEXT}) {
+    paths.push_back(press(key));
+    shown.push_back(screen());
+  }
+  EXPECT_NE(paths[1], paths[0]);
+  EXPECT_NE(paths[2], paths[1]);
+  EXPECT_EQ(press(VK_LEFT), paths[1]);
+  EXPECT_EQ(screen(), shown[1]) << "the slide before, caption and all";
+  EXPECT_EQ(press(VK_PRIOR), paths[0]);
+  EXPECT_EQ(screen(), shown[0]);
+  EXPECT_EQ(press(VK_LEFT), paths[0]) << "the first slide has none before it";
+  EXPECT_EQ(press(VK_SPACE), paths[1]) << "forward through the same slides";
+  EXPECT_EQ(press(VK_RIGHT), paths[2]);
+  EXPECT_EQ(screen(), shown[2]);
+  EXPECT_EQ(press(VK_RIGHT), paths[0]) << "then new picks, in catalogue order";
+  EXPECT_TRUE(IsWindow(window_));
+
+  // Shown: 0 1 2 0. The picture of slide 1 goes; back from slide 2 it is
+  // passed over.
+  ASSERT_TRUE(DeleteFileA(b.c_str()));
+  ASSERT_EQ(paths[1], b);
+  EXPECT_EQ(press(VK_LEFT), paths[2]);
+  EXPECT_EQ(press(VK_LEFT), paths[0]);
+  EXPECT_EQ(press(VK_RIGHT), paths[2]);
+}
+
+// With "keys", P stops the slide timer and shows a mark in the corner, P
+// again takes the mark away and the slides go on; a key during a change acts
+// once the change has ended.
+TEST_F(SlideShowTest, WithKeysPPausesTheShowAndAKeyDuringAChangeActsAfterIt) {
+  Picture("a.bmp", 32, 32);
+  Picture("b.bmp", 32, 32);
+  Picture("c.bmp", 32, 32);
+  WriteSettings({{"keys", "1"}, {"speed", "100"}});
+  StartFullScreen();
+  ASSERT_TRUE(Run([] { return Primary(Show).SlideRevealed == 1 && !Show.changing; }, 20000));
+  const auto corner = [this] { return ReadWindowPixels(window_, Width() - 60, Height() - 24, 60, 24); };
+  const std::vector<COLORREF> slide = corner();
+  int ticks = 0;
+  const auto countTicks = [&](MSG& message, const std::function<void()>& dispatch) {
+    if (IsSlideTick(message)) ++ticks;
+    dispatch();
+  };
+  SendMessageA(window_, WM_KEYDOWN, 'P', 0);
+  EXPECT_NE(corner(), slide) << "the mark";
+  Run([] { return false; }, 400, countTicks);
+  EXPECT_EQ(ticks, 0) << "no change for four delays";
+  SendMessageA(window_, WM_KEYDOWN, VK_PAUSE, 0);
+  EXPECT_EQ(corner(), slide) << "the mark is gone";
+  ASSERT_TRUE(Run([&] { return ticks >= 2; }, 5000, countTicks)) << "the slides go on";
+
+  // Right during a change (the change's message checks dispatch it): it
+  // waits, and acts once the change has ended.
+  SendMessageA(window_, WM_KEYDOWN, 'P', 0);
+  const int32_t cursor = Catalogue.cursor;
+  bool second = false, waited = false;
+  PostMessageA(window_, WM_KEYDOWN, VK_RIGHT, 0);
+  ASSERT_TRUE(Run([&] { return waited && Catalogue.cursor == (cursor + 2) % 3 && !Show.changing; }, 5000,
+                  [&](MSG& message, const std::function<void()>& dispatch) {
+                    if (message.message == WM_KEYDOWN && !second) {
+                      second = true;
+                      PostMessageA(window_, WM_KEYDOWN, VK_RIGHT, 0);
+                    }
+                    if (message.message == kKeyAfterChange) waited = true;
+                    dispatch();
+                  }));
+  EXPECT_EQ(ticks, 2) << "no timer while paused";
+  EXPECT_NE(corner(), slide) << "the mark stays over the new slides";
+}
+
 // The close that a pump dispatches: the test's pumps count every call of
 // the saver's two pumps and post WM_CLOSE just before call number gCloseAt
 // (from 0), so that very call dispatches it.
