@@ -8,44 +8,9 @@
 
 namespace {
 
-void Put(Bytes& out, uint32_t value, int bytes, bool bigEndian) {
-  for (int i = 0; i < bytes; ++i) {
-    const int shift = bigEndian ? 8 * (bytes - 1 - i) : 8 * i;
-    out.push_back(static_cast<uint8_t>(value >> shift));
-  }
-}
-
-// An Exif segment whose first directory leads (tag 0x8769) to an Exif
-// directory with DateTimeOriginal of this type and count, its text stored
-// after the directories.
-Bytes WithDate(const std::string& text, bool bigEndian = false, uint16_t type = 2, uint32_t count = 20) {
-  Bytes out = {'E', 'x', 'i', 'f', 0, 0};
-  out.push_back(bigEndian ? 'M' : 'I');
-  out.push_back(bigEndian ? 'M' : 'I');
-  Put(out, 42, 2, bigEndian);
-  Put(out, 8, 4, bigEndian);
-  // First directory at 8: one entry, then the next-directory link (18 bytes).
-  Put(out, 1, 2, bigEndian);
-  Put(out, 0x8769, 2, bigEndian);
-  Put(out, 4, 2, bigEndian);
-  Put(out, 1, 4, bigEndian);
-  Put(out, 26, 4, bigEndian);
-  Put(out, 0, 4, bigEndian);
-  // The Exif directory at 26: one entry whose text lies at 44.
-  Put(out, 1, 2, bigEndian);
-  Put(out, 0x9003, 2, bigEndian);
-  Put(out, type, 2, bigEndian);
-  Put(out, count, 4, bigEndian);
-  Put(out, 44, 4, bigEndian);
-  Put(out, 0, 4, bigEndian);
-  out.insert(out.end(), text.begin(), text.end());
-  out.push_back(0);
-  return out;
-}
-
 TEST(ExifDate, AWellFormedDateInEitherByteOrder) {
   for (bool bigEndian : {false, true}) {
-    const Bytes segment = WithDate("2024:02:29 23:59:58", bigEndian);
+    const Bytes segment = ExifSegmentWithDate("2024:02:29 23:59:58", bigEndian);
     ExifDate date = {};
     ASSERT_TRUE(ExifDateTaken(segment.data(), segment.size(), &date)) << bigEndian;
     EXPECT_EQ(date.year, 2024);
@@ -58,7 +23,7 @@ TEST(ExifDate, AWellFormedDateInEitherByteOrder) {
 }
 
 TEST(ExifDate, TruncatedWrongTypeMalformedOutOfRangeOrMissingGivesNone) {
-  const Bytes good = WithDate("2019:07:14 10:30:00");
+  const Bytes good = ExifSegmentWithDate("2019:07:14 10:30:00");
   struct Case {
     const char* name;
     Bytes segment;
@@ -66,18 +31,18 @@ TEST(ExifDate, TruncatedWrongTypeMalformedOutOfRangeOrMissingGivesNone) {
   const std::vector<Case> cases = {
       {"cut inside the text", Bytes(good.begin(), good.end() - 5)},
       {"cut inside the Exif directory", Bytes(good.begin(), good.begin() + 40)},
-      {"not ASCII", WithDate("2019:07:14 10:30:00", false, 7)},
-      {"a count other than 20", WithDate("2019:07:14 10:30:00", false, 2, 19)},
-      {"blank, as cameras write an unknown date", WithDate("    :  :     :  :  ")},
-      {"slashes", WithDate("2019/07/14 10:30:00")},
-      {"a letter", WithDate("2019:07:1a 10:30:00")},
-      {"month 13", WithDate("2019:13:14 10:30:00")},
-      {"month 0", WithDate("2019:00:14 10:30:00")},
-      {"29 February of a common year", WithDate("2023:02:29 10:30:00")},
-      {"31 April", WithDate("2019:04:31 10:30:00")},
-      {"hour 24", WithDate("2019:07:14 24:00:00")},
-      {"second 60", WithDate("2019:07:14 10:30:60")},
-      {"year 0000", WithDate("0000:07:14 10:30:00")},
+      {"not ASCII", ExifSegmentWithDate("2019:07:14 10:30:00", false, 7)},
+      {"a count other than 20", ExifSegmentWithDate("2019:07:14 10:30:00", false, 2, 19)},
+      {"blank, as cameras write an unknown date", ExifSegmentWithDate("    :  :     :  :  ")},
+      {"slashes", ExifSegmentWithDate("2019/07/14 10:30:00")},
+      {"a letter", ExifSegmentWithDate("2019:07:1a 10:30:00")},
+      {"month 13", ExifSegmentWithDate("2019:13:14 10:30:00")},
+      {"month 0", ExifSegmentWithDate("2019:00:14 10:30:00")},
+      {"29 February of a common year", ExifSegmentWithDate("2023:02:29 10:30:00")},
+      {"31 April", ExifSegmentWithDate("2019:04:31 10:30:00")},
+      {"hour 24", ExifSegmentWithDate("2019:07:14 24:00:00")},
+      {"second 60", ExifSegmentWithDate("2019:07:14 10:30:60")},
+      {"year 0000", ExifSegmentWithDate("0000:07:14 10:30:00")},
       {"no Exif directory", ExifSegment(false, {{0x0112, 3, 1, 6}})},
       {"Exif directory past the end", [&] { Bytes b = good; b[6 + 18] = 0xF0; return b; }()},
       {"text offset that wraps",
@@ -91,10 +56,11 @@ TEST(ExifDate, TruncatedWrongTypeMalformedOutOfRangeOrMissingGivesNone) {
 }
 
 TEST(ExifDate, TheSegmentIsFoundAmongTheFilesFirstMarkers) {
-  const Bytes segment = WithDate("2019:07:14 10:30:00");
+  const Bytes segment = ExifSegmentWithDate("2019:07:14 10:30:00");
   Bytes file = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 'J', 'F'};  // a short APP0 first
   file.insert(file.end(), {0xFF, 0xE1});
-  Put(file, static_cast<uint32_t>(segment.size() + 2), 2, true);
+  file.push_back(static_cast<uint8_t>((segment.size() + 2) >> 8));
+  file.push_back(static_cast<uint8_t>(segment.size() + 2));
   file.insert(file.end(), segment.begin(), segment.end());
   file.insert(file.end(), {0xFF, 0xDA, 0x00, 0x02});
   const uint8_t* found = nullptr;

@@ -65,6 +65,31 @@ Bytes ExifSegment(bool bigEndian, const std::vector<ExifEntry>& entries) {
   return out;
 }
 
+Bytes ExifSegmentWithDate(const std::string& text, bool bigEndian, uint16_t type, uint32_t count) {
+  Bytes out = {'E', 'x', 'i', 'f', 0, 0};
+  out.push_back(bigEndian ? 'M' : 'I');
+  out.push_back(bigEndian ? 'M' : 'I');
+  PutBytes(out, 42, 2, bigEndian);
+  PutBytes(out, 8, 4, bigEndian);
+  // The first directory at 8: one entry and the next-directory link.
+  PutBytes(out, 1, 2, bigEndian);
+  PutBytes(out, 0x8769, 2, bigEndian);
+  PutBytes(out, 4, 2, bigEndian);
+  PutBytes(out, 1, 4, bigEndian);
+  PutBytes(out, 26, 4, bigEndian);
+  PutBytes(out, 0, 4, bigEndian);
+  // The Exif directory at 26: one entry whose text lies at 44.
+  PutBytes(out, 1, 2, bigEndian);
+  PutBytes(out, 0x9003, 2, bigEndian);
+  PutBytes(out, type, 2, bigEndian);
+  PutBytes(out, count, 4, bigEndian);
+  PutBytes(out, 44, 4, bigEndian);
+  PutBytes(out, 0, 4, bigEndian);
+  out.insert(out.end(), text.begin(), text.end());
+  out.push_back(0);
+  return out;
+}
+
 Bytes WithApp1(const Bytes& jpeg, const Bytes& segment) {
   Bytes out = {0xFF, 0xD8, 0xFF, 0xE1};
   PutBytes(out, static_cast<uint32_t>(segment.size() + 2), 2, true);

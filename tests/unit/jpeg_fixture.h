@@ -2,6 +2,7 @@
 // same fixtures exist natively and under Wine.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tests/unit/temp_file.h"
@@ -25,5 +26,9 @@ struct ExifEntry {
   uint32_t count, value;  // a value of up to 16 bits, stored in place
 };
 Bytes ExifSegment(bool bigEndian, const std::vector<ExifEntry>& entries);
+// An Exif segment whose first directory leads (tag 0x8769) to an Exif
+// directory holding DateTimeOriginal (0x9003) of this type and count, its
+// text (and a NUL) stored after the directories.
+Bytes ExifSegmentWithDate(const std::string& text, bool bigEndian = false, uint16_t type = 2, uint32_t count = 20);
 // The file with an APP1 segment of those bytes right after its start marker.
 Bytes WithApp1(const Bytes& jpeg, const Bytes& segment);

@@ -35,6 +35,7 @@
 #include "saver/current_path.h"
 #include "saver/fit_to_target.h"
 #include "saver/message_pump.h"
+#include "saver/photo_caption.h"
 #include "saver/prefetch.h"
 #include "saver/prepare_slide.h"
 #include "saver/settings.h"
@@ -512,6 +513,79 @@ TEST_F(SlideShowTest, WithKeysPPausesTheShowAndAKeyDuringAChangeActsAfterIt) {
                   }));
   EXPECT_EQ(ticks, 2) << "no timer while paused";
   EXPECT_NE(corner(), slide) << "the mark stays over the new slides";
+}
+
+// "caption" 1: the file name, the folder and when the photo was taken (its
+// Exif date, else the file's last write time), in the user's formats.
+TEST_F(SlideShowTest, TheDetailedCaptionTellsWhenThePhotoWasTaken) {
+  const auto formatted = [](const SYSTEMTIME& time) {
+    char date[80], clock[80];
+    GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, date, sizeof date);
+    GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &time, nullptr, clock, sizeof clock);
+    return std::string(date) + " " + clock;
+  };
+  // Written 3 February 2001, 04:05 UTC, shown in local time.
+  const FILETIME written = {0x7A217E00, 0x01C08D96};
+  FILETIME local;
+  SYSTEMTIME writtenLocal;
+  FileTimeToLocalFileTime(&written, &local);
+  FileTimeToSystemTime(&local, &writtenLocal);
+  SYSTEMTIME taken = {};
+  taken.wYear = 2019;
+  taken.wMonth = 7;
+  taken.wDay = 14;
+  taken.wHour = 10;
+  taken.wMinute = 30;
+  JpegSpec spec;
+  spec.width = spec.height = 8;
+  const Bytes photo = EncodeJpeg(spec, Bytes(3 * 8 * 8, 128));
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    std::string taken;
+  };
+  const std::vector<Case> cases = {
+      {"dated.jpg", WithApp1(photo, ExifSegmentWithDate("2019:07:14 10:30:00")), formatted(taken)},
+      {"month 13.jpg", WithApp1(photo, ExifSegmentWithDate("2019:13:14 10:30:00")), formatted(writtenLocal)},
+      {"no Exif.jpg", photo, formatted(writtenLocal)},
+  };
+  for (const Case& c : cases) {
+    const std::string path = folder_ + "\\" + c.name;
+    Overwrite(path, std::string(c.bytes.begin(), c.bytes.end()));
+    files_.push_back(path);
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    SetFileTime(file, nullptr, nullptr, &written);
+    CloseHandle(file);
+    char text[kCaptionTextSize];
+    PhotoCaptionText(path.c_str(), text, sizeof text);
+    EXPECT_EQ(std::string(text), std::string(c.name) + "\n" + folder_ + "\n" + c.taken);
+  }
+
+  // The bar's height follows the screen's; the path's bar is 20 pixels.
+  const auto barHeight = [](int32_t width, int32_t height) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, 80);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    PatBlt(dc, 0, 0, width, 80, WHITENESS);
+    EffectTarget target;
+    target.width = width;
+    target.height = height;
+    target.caption = "a.jpg\nC:\\Photos\n14/07/2019 10:30";
+    DrawPhotoCaption(dc, target);
+    int32_t rows = 0;
+    while (rows < 80 && (GetPixel(dc, 0, rows) & 0xFFFFFF) == 0) ++rows;
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return rows;
+  };
+  const int32_t small = barHeight(640, 480), large = barHeight(640, 2160);
+  EXPECT_GE(small, 16);
+  EXPECT_LE(small, 30);
+  EXPECT_GE(large, 48) << "at 2160 lines the text is about 48 pixels high";
 }
 
 // The close that a pump dispatches: the test's pumps count every call of
