@@ -2,7 +2,8 @@
 # Makes the README's screenshots from the built programs, under Wine on an
 # 800 x 600 Xvfb in a prefix of its own: a slide of a picture drawn here
 # with its caption, the animation shown when no picture is found, the
-# options dialog and the effects dialog with its preview; then on two
+# options dialog and the effects dialog with its preview, the detailed
+# caption with the pause mark; then on two
 # monitors (Xorg's dummy driver, an 800 x 600 primary and a 600 x 800 second
 # one right of it) the slide on the primary alone, and with "monitors" 1 a
 # slide on each. Writes resources/screenshots/*.png.
@@ -66,6 +67,20 @@ full_screen() {
 # shellcheck disable=SC2086
 full_screen slide 2 "dir=$folder" showfname=1 mousemove=0 speed=600000 random=0 $no_effects
 full_screen no-pictures 1.5 "dir=C:\\no pictures here" mousemove=0
+# The detailed caption ("caption" 1) of a picture last written on
+# 14 July 2019, and the pause mark (P with "keys" 1).
+touch -d '2019-07-14 10:30' "$pictures/Evening sea.jpg"
+# shellcheck disable=SC2086
+settings "dir=$folder" showfname=1 caption=1 keys=1 mousemove=0 speed=600000 random=0 $no_effects
+wine "$bin/Pictavo.scr" /s >/dev/null 2>&1 &
+saver=$!
+wait_for "Screen Saver" >/dev/null
+sleep 2
+xdotool key p
+sleep 0.5
+import -window root "$out/caption.png"
+xdotool key Escape
+wait "$saver"
 
 # The options dialog, then the effects dialog after "Show effect".
 settings "dir=$folder" showfname=1
