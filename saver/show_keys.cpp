@@ -56,6 +56,22 @@ void PaintPauseMark(bool show) {
   ReleaseDC(Show.window, dc);
 }
 
+// The shell's explorer: one beside the saver (where the tests put a stand-in),
+// else the Windows folder's. Never looked for along the search path, whose
+// working directory is the picture folder, which may hold any program.
+std::string ExplorerPath() {
+  char path[MAX_PATH];
+  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  if (length > 0 && length < MAX_PATH) {
+    std::string beside(path, length);
+    beside = beside.substr(0, beside.find_last_of('\\') + 1) + "explorer.exe";
+    if (GetFileAttributesA(beside.c_str()) != INVALID_FILE_ATTRIBUTES) return beside;
+  }
+  const UINT windows = GetWindowsDirectoryA(path, MAX_PATH);
+  return (windows > 0 && windows < MAX_PATH ? std::string(path, windows) : std::string("C:\\Windows")) +
+         "\\explorer.exe";
+}
+
 void TogglePause() {
   Show.paused = !Show.paused;
   if (Show.paused) {
@@ -116,14 +132,14 @@ void CloseRefused() { Show.openFolder[0] = '\0'; }
 
 void OpenFolderIfAsked() {
   if (!Show.openFolder[0]) return;
-  // Found along the search path: the system's explorer, or in tests a
-  // stand-in beside the saver.
-  std::string command = std::string("explorer.exe /select,\"") + Show.openFolder + "\"";
+  const std::string explorer = ExplorerPath();
+  std::string command = "\"" + explorer + "\" /select,\"" + Show.openFolder + "\"";
   Show.openFolder[0] = '\0';
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
-  if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+  if (CreateProcessA(explorer.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                     &process)) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
