@@ -104,7 +104,8 @@ void DrawPhotoCaption(HDC dc, const EffectTarget& target) {
   FillRect(dc, &bar, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(255, 255, 255));
-  DrawTextA(dc, line.c_str(), static_cast<int>(line.size()), &bar, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+  DrawTextA(dc, line.c_str(), static_cast<int>(line.size()), &bar,
+            DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
   if (font) {
     SelectObject(dc, previous);
     DeleteObject(font);

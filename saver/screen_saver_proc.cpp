@@ -59,7 +59,8 @@ extern "C" LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wPar
       }
       break;
     case WM_KEYDOWN: {
-      const KeyAction action = ActionOfKey(static_cast<uint32_t>(wParam), Settings.keys != 0, Settings.interactive == 1);
+      const KeyAction action =
+          ActionOfKey(static_cast<uint32_t>(wParam), Settings.keys != 0, Settings.interactive == 1);
       if (action == KeyAction::Close) break;
       if (action == KeyAction::OpenFolder) {
         AskToOpenFolder();
