@@ -26,6 +26,7 @@ enum ImgError : int32_t {
   kImgErrAborted = 14,      // the progress callback returned zero
   kImgErrNoDib = 26,        // the device cannot take device-independent bitmaps
   kImgErrCreateBitmap = 35, // creating the device bitmap failed
+  kImgErrCodec = 40,        // the system has no codec that reads the file, or its codec failed
 };
 
 // done of total; a zero result asks the running operation to stop.

@@ -22,3 +22,21 @@ HBITMAP ImgCreateDisplayBitmap(const uint8_t* source, uint32_t width, uint32_t h
 // when the progress callback stopped the filling (the section is deleted
 // then). The caller deletes the section.
 HBITMAP ImgCreateDisplayDib(const uint8_t* source, uint32_t width, uint32_t height);
+
+// The system's own codecs (Windows Imaging Component, loaded at run time; on
+// a system without it every call fails with error 40). The reader takes the
+// file's first frame through the handle, from its position, as 24-bit rows
+// with any alpha laid on black, in bands with a progress report between
+// them and while the codec reads; its size is checked against the one-buffer
+// limit (error 1) before anything is allocated. With upright non-zero the
+// orientation the file notes (Exif orientation 1 to 8, where the codec's
+// metadata reader gives one) comes back in orientation, the pixels staying as
+// stored; 1 otherwise. Errors 5, 1, 3, 14 or 40.
+uint8_t* ImgReadCodec(ImgFile file, int32_t upright, int32_t* width, int32_t* height, int32_t* orientation);
+// The first frame's width and height without decoding; 1 on success, 0 with
+// error 40 (or 5, 3, 14) on failure.
+int32_t ImgGetCodecInfo(ImgFile file, int32_t* width, int32_t* height);
+// The file extensions of every decoder installed, as the decoders state
+// them, joined by ';' into text (size bytes at most, NUL included); 1 on
+// success, 0 with error 40 without the codecs, or 1 when text is too small.
+int32_t ImgGetCodecExtensions(char* text, int32_t size);

@@ -11,8 +11,9 @@
 
 #include "imagelib/imagelib.h"
 #include "saver/current_path.h"
-#include "saver/file_type.h"
 #include "saver/folder_listing.h"
+#include "saver/picture_formats.h"
+#include "saver/picture_reader.h"
 
 namespace {
 
@@ -48,28 +49,13 @@ bool FolderIdOf(const char* folder, FolderId* id) {
 }
 
 // The picture's size for the minimum-size filter; false when it has none: a
-// file that cannot be opened, or a JPEG whose header cannot be read. (The
-// BMP probe gives 0 x 0 for a file that is no BMP.)
-bool ProbeSize(const char* path, FileType type, int32_t* width, int32_t* height) {
+// file that cannot be opened, or one whose header cannot be read.
+bool ProbeSize(const char* path, int32_t* width, int32_t* height) {
   ImgFile file = ImgOpenFile(path);
   if (!file) return false;
-  int32_t bits = 0;
-  const bool read = type == FileType::Jpeg ? ImgGetJpegInfo(file, width, height, &bits) != 0
-                                           : (ImgGetBmpInfo(file, width, height, &bits), true);
+  const bool read = ProbePicture(file, FileTypeOf(path), width, height);
   ImgCloseFile(file);
   return read;
-}
-
-bool Wanted(const char* name, const SaverSettings& settings) {
-  if (std::strlen(name) <= 4) return false;
-  switch (FileTypeOf(name)) {
-    case FileType::Jpeg:
-      return settings.jpg == 1;
-    case FileType::Bmp:
-      return settings.bmp == 1;
-    default:
-      return false;
-  }
 }
 
 struct Scan {
@@ -99,7 +85,7 @@ bool LargeEnough(Scan& scan, const char* path, const FolderEntry& found, CachedF
     width = known->width;
     height = known->height;
   } else {
-    readable = ProbeSize(path, FileTypeOf(path), &width, &height);
+    readable = ProbeSize(path, &width, &height);
   }
   seen.width = width;
   seen.height = height;
@@ -144,7 +130,7 @@ void ScanFolder(Scan& scan, const char* folder, int depth) {
       ScanFolder(scan, inner, depth + 1);
       continue;
     }
-    if (!Wanted(name, scan.settings)) continue;
+    if (!ListedFormat(name, scan.settings)) continue;
     // A path longer than the current path holds is skipped, never cut into
     // another path.
     char path[kCurrentPathSize];

@@ -93,7 +93,10 @@ std::string CacheKey(const SaverSettings& settings) {
                         settings.minsizex, settings.minsizey}) {
     key += '\n' + std::to_string(value);
   }
-  return key + '\n' + settings.imagelist;
+  key += '\n' + std::string(settings.imagelist);
+  // Keys of files kept before "allformats" existed stay as they were.
+  if (settings.allformats != 0) key += "\nallformats";
+  return key;
 }
 
 std::vector<uint8_t> EncodeCache(const CatalogueCache& cache) {

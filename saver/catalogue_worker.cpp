@@ -5,6 +5,7 @@
 #include "imagelib/imagelib.h"
 #include "saver/cache_file.h"
 #include "saver/catalogue_build.h"
+#include "saver/picture_formats_win.h"
 #include "saver/worker_threads.h"
 
 struct CatalogueBuild {
@@ -88,6 +89,8 @@ unsigned __stdcall Worker(void* parameter) {
 }  // namespace
 
 CatalogueBuild* StartCatalogueBuild(const SaverSettings& settings, HWND window, UINT message, bool announceCached) {
+  // The formats the scan lists and the worker probes, before it starts.
+  LoadPictureFormats(settings.allformats != 0);
   auto* build = new (std::nothrow) CatalogueBuild;
   if (!build) return nullptr;
   build->number = ++gBuilds;

@@ -4,7 +4,7 @@
 
 #include "imagelib/exif_date.h"
 #include "saver/caption_line.h"
-#include "saver/file_type.h"
+#include "saver/picture_formats.h"
 
 namespace {
 

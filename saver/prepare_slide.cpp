@@ -5,7 +5,8 @@
 #include "imagelib/exif_orientation.h"
 #include "imagelib/imagelib.h"
 #include "imagelib/imagelib_win.h"
-#include "saver/file_type.h"
+#include "saver/picture_formats.h"
+#include "saver/picture_reader.h"
 #include "saver/fit_to_target.h"
 #include "saver/message_pump.h"
 
@@ -141,12 +142,10 @@ SlideImage DecodeSlide(const char* path, const SlideTarget& target, PreparationS
   const bool scaledDecode = target.reducedDecode && type == FileType::Jpeg;
   ReducedDecode reduced = {target.width, target.height, target.aspect, target.reduce, target.enlarge, {}};
   ImgFile file = ImgOpenFile(path);
-  // A JPEG comes as stored and is turned while it is fitted: a turned copy
-  // of a huge picture would double the memory it takes.
-  uint8_t* pixels = type == FileType::Bmp
-                        ? ImgReadBmp(file, &w, &h)
-                        : ImgReadJpegOriented(file, target.upright, scaledDecode ? ChooseReducedScale : nullptr,
-                                              &reduced, &w, &h, &orientation);
+  // A picture comes as stored and is turned while it is fitted: a turned
+  // copy of a huge picture would double the memory it takes.
+  uint8_t* pixels = ReadPicture(file, type, target.upright, scaledDecode ? ChooseReducedScale : nullptr, &reduced, &w,
+                                &h, &orientation);
   const int32_t error = ImgGetLastError();
   ImgCloseFile(file);
   if (error != kImgOk || stopped() || !pixels || w <= 0 || h <= 0) {

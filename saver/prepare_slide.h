@@ -49,7 +49,7 @@ struct SlideImage {
 // library's progress callback of the calling thread stops the steps inside.
 using PreparationStopped = bool (*)();
 
-// Decodes the file by its extension (".jpg" or ".bmp", any case), fits it to
+// Decodes the file by its format (saver/picture_formats.h), fits it to
 // the target and makes its DIB section or, for palette displays, quantizes
 // it. Needs no device context, so a worker thread may run it; the section
 // it makes may be used and deleted on any thread. Empty for another

@@ -30,6 +30,7 @@ const IntegerKey kIntegerKeys[] = {
     {"monitors", &SaverSettings::monitors, 0},
     {"keys", &SaverSettings::keys, 0},
     {"caption", &SaverSettings::caption, 0},
+    {"allformats", &SaverSettings::allformats, 0},
 };
 const int kIntegerKeyCount = sizeof kIntegerKeys / sizeof kIntegerKeys[0];
 

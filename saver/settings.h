@@ -30,6 +30,7 @@ struct SaverSettings {
   int32_t monitors;      // != 0: a slide on every monitor
   int32_t keys;          // != 0: keys for next, previous, pause and the picture's folder
   int32_t caption;       // 1 (with showfname 1): the caption names the file, its folder and when it was taken
+  int32_t allformats;    // != 0: .jpeg, .jpe and .jfif JPEGs, and every format the system's codecs read
   char imagelist[260];
   char dir[260];
   int32_t enable[41];  // enable[1..40]: == 1 when effect N may be chosen

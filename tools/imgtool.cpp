@@ -16,8 +16,13 @@
 //                                the next N pictures it would choose
 //   imgtool cache FILE           checks a catalogue cache file as the saver
 //                                reads it: "files N listed L probed P"
+//   imgtool formats              (Windows build only) the extensions the
+//                                system's codecs read, one a line, or
+//                                "error 40" without codecs
 //
-// The reader is chosen by the file's extension. info and decode print
+// The reader is chosen by the file's extension: .jpg, .jpeg, .jpe and .jfif
+// for JPEG, .bmp, and in the Windows build every extension the system's
+// codecs read (through them). info and decode print
 // "error N" with the library's error code; their exit status is 0 when N is
 // 0 and 1 otherwise. Usage errors, unknown extensions and files that cannot
 // be opened give a message on standard error and exit status 2.
@@ -33,8 +38,10 @@
 #include "imagelib/platform.h"
 #include "imagelib/quantizer.h"
 #include "saver/catalogue_cache.h"
-#include "saver/file_type.h"
+#include "imagelib/exif_orientation.h"
 #include "saver/fit_to_target.h"
+#include "saver/picture_formats.h"
+#include "saver/picture_reader.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -44,7 +51,9 @@
 #include "effects/random15.h"
 #include "saver/catalogue.h"
 #include "saver/catalogue_build.h"
+#include "imagelib/imagelib_win.h"
 #include "saver/current_path.h"
+#include "saver/picture_formats_win.h"
 #include "saver/settings_file.h"
 #endif
 
@@ -60,6 +69,7 @@ const char kUsage[] =
     "       imgtool quantize FILE OUT.ppm [N]\n"
     "       imgtool catalogue [--picks N] [--seed S]   (Windows only)\n"
     "       imgtool cache FILE\n"
+    "       imgtool formats   (Windows only)\n"
     "\n"
     "info    prints the picture's width, height and bits per pixel as the\n"
     "        dimension probe reads them (0 bits per pixel for JPEG files),\n"
@@ -101,7 +111,7 @@ int Usage(const char* message) {
 ImgFile OpenImage(const char* path, FileType* type) {
   *type = FileTypeOf(path);
   if (*type == FileType::Other) {
-    std::fprintf(stderr, "imgtool: %s: unknown extension (expected .bmp or .jpg)\n", path);
+    std::fprintf(stderr, "imgtool: %s: unknown extension (expected .bmp, .jpg or a codec's)\n", path);
     return nullptr;
   }
   ImgFile file = ImgOpenFile(path);
@@ -119,6 +129,23 @@ struct Picture {
   ~Picture() { ImgFreeBuffer(pixels); }
 };
 
+// The codec's picture turned as its orientation says (error 1 when the turned
+// copy cannot be had).
+void TurnUpright(Picture& picture, int32_t orientation) {
+  int32_t w, h;
+  OrientedSize(orientation, picture.width, picture.height, &w, &h);
+  auto* turned = static_cast<uint8_t*>(ImgAllocBuffer(3 * static_cast<uint64_t>(w) * h));
+  if (!turned) {
+    picture.error = kImgErrNoMemory;
+    return;
+  }
+  OrientRows(picture.pixels, picture.width, picture.height, orientation, turned, 0, h);
+  ImgFreeBuffer(picture.pixels);
+  picture.pixels = turned;
+  picture.width = w;
+  picture.height = h;
+}
+
 // False when the file cannot be read at all (a message has been printed).
 // upright: a JPEG is turned by its Exif orientation. reduced: a JPEG is
 // decoded at the scale its fit to that target needs, which it records.
@@ -126,13 +153,20 @@ bool DecodeImage(const char* path, Picture& picture, bool upright = false, Reduc
   FileType type;
   ImgFile file = OpenImage(path, &type);
   if (!file) return false;
-  picture.pixels = type == FileType::Bmp ? ImgReadBmp(file, &picture.width, &picture.height)
-                   : reduced ? ImgReadJpegScaled(file, upright, ChooseReducedScale, reduced, &picture.width,
-                                                 &picture.height)
-                   : upright ? ImgReadJpegUpright(file, &picture.width, &picture.height)
-                             : ImgReadJpeg(file, &picture.width, &picture.height);
+  if (type == FileType::Codec) {
+    int32_t orientation = 1;
+    picture.pixels = ReadPicture(file, type, upright, nullptr, nullptr, &picture.width, &picture.height, &orientation);
+    picture.error = ImgGetLastError();
+    if (picture.pixels && orientation != 1) TurnUpright(picture, orientation);
+  } else {
+    picture.pixels = type == FileType::Bmp ? ImgReadBmp(file, &picture.width, &picture.height)
+                     : reduced ? ImgReadJpegScaled(file, upright, ChooseReducedScale, reduced, &picture.width,
+                                                   &picture.height)
+                     : upright ? ImgReadJpegUpright(file, &picture.width, &picture.height)
+                               : ImgReadJpeg(file, &picture.width, &picture.height);
+    picture.error = ImgGetLastError();
+  }
   picture.type = type;
-  picture.error = ImgGetLastError();
   ImgCloseFile(file);
   return true;
 }
@@ -181,8 +215,9 @@ int Info(const char* path) {
   ImgFile file = OpenImage(path, &type);
   if (!file) return kUsageError;
   int32_t width = 0, height = 0, bits = 0;
-  int32_t ok = type == FileType::Jpeg ? ImgGetJpegInfo(file, &width, &height, &bits)
-                                     : ImgGetBmpInfo(file, &width, &height, &bits);
+  int32_t ok = type == FileType::Jpeg  ? ImgGetJpegInfo(file, &width, &height, &bits)
+               : type == FileType::Bmp ? ImgGetBmpInfo(file, &width, &height, &bits)
+                                       : ProbePicture(file, type, &width, &height);
   int32_t error = ImgGetLastError();
   ImgCloseFile(file);
   if (!ok) {
@@ -295,6 +330,7 @@ int CatalogueCommand(int argc, char** argv) {
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   LoadSettingsNames(GetModuleHandleA(nullptr));
   LoadSaverSettings();
+  LoadPictureFormats(Settings.allformats != 0);
   const int32_t count = BuildCatalogue(Settings);
   std::printf("count %d\n", count);
   for (int32_t i = 0; i < count; ++i) {
@@ -350,6 +386,18 @@ int CacheCommand(const char* path) {
   return 0;
 }
 
+#ifdef _WIN32
+int FormatsCommand() {
+  char text[8192];
+  if (!ImgGetCodecExtensions(text, sizeof text)) {
+    std::printf("error %d\n", ImgGetLastError());
+    return 1;
+  }
+  for (const std::string& extension : ParseExtensionList(text)) std::printf("%s\n", extension.c_str());
+  return 0;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -357,6 +405,11 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+#ifdef _WIN32
+  if (argc == 2 && std::strcmp(argv[1], "formats") == 0) return FormatsCommand();
+  // Every format the system's codecs read, whatever the settings say.
+  if (argc >= 2 && std::strcmp(argv[1], "catalogue") != 0) LoadPictureFormats(true);
+#endif
   if (argc == 3 && std::strcmp(argv[1], "info") == 0) return Info(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "decode") == 0) return Decode(argv[2], argv[3], false);
   if (argc == 5 && std::strcmp(argv[1], "decode") == 0 && std::strcmp(argv[4], "--autorotate") == 0) {

@@ -23,7 +23,7 @@
 #include "effects/reveal_slide.h"
 #include "effects/select_effect.h"
 #include "imagelib/imagelib.h"
-#include "saver/file_type.h"
+#include "saver/picture_formats.h"
 #include "saver/fit_to_target.h"
 #include "saver/message_pump.h"
 #include "saver/prepare_slide.h"
