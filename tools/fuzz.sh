@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Fuzzes an image reader, or the catalogue cache's decoder, with libFuzzer
+# Fuzzes an image reader, the catalogue cache's decoder or the stream the
+# system's codecs read through (with a fake codec), with libFuzzer
 # under AddressSanitizer and UndefinedBehaviorSanitizer, in a 64-bit or a
 # 32-bit build.
 #
-#   tools/fuzz.sh bmp|jpeg|cache [SECONDS] [--m32]   (default 900 seconds, 64 bits)
+#   tools/fuzz.sh bmp|jpeg|cache|stream [SECONDS] [--m32]   (default 900 seconds, 64 bits)
 #
 # libjpeg-turbo is built from Debian's source with the fuzzer's coverage
 # instrumentation (and without its SIMD code, which the fuzzer cannot see
@@ -17,7 +18,7 @@
 # cases in tests/fuzz/crashers/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-name=${1:?usage: tools/fuzz.sh bmp|jpeg|cache [SECONDS] [--m32]}
+name=${1:?usage: tools/fuzz.sh bmp|jpeg|cache|stream [SECONDS] [--m32]}
 seconds=${2:-900}
 bits=64
 arch=()
@@ -64,9 +65,13 @@ case "$name" in
     # No seeds: the target seals every input with a right checksum, and the
     # fuzzer finds the signature and the fields from the comparisons.
     seeds=() ;;
+  stream) seeds=() ;;
   *) echo "unknown fuzz target $name" >&2; exit 2 ;;
 esac
-if [ "$name" = cache ]; then
+if [ "$name" = stream ]; then
+  clang++ "${flags[@]}" "$top/tests/fuzz/stream_fuzzer.cpp" "$top"/imagelib/{file_stream,img_file,thread_state,platform_memory,platform_posix}.cpp \
+    -lpthread -o "$out/${name}_fuzzer_$bits"
+elif [ "$name" = cache ]; then
   clang++ "${flags[@]}" "$top/tests/fuzz/cache_fuzzer.cpp" "$top"/saver/{catalogue_cache,catalogue,settings}.cpp \
     "$top/effects/random15.cpp" -o "$out/${name}_fuzzer_$bits"
 else

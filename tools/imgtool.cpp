@@ -2,8 +2,10 @@
 // for our tests and benchmarks.
 //
 //   imgtool info FILE            prints "W H BPP" from the dimension probe
-//   imgtool decode FILE OUT.ppm [--autorotate]
+//   imgtool decode FILE OUT.ppm [--autorotate | --codec]
 //                                decodes FILE and writes it as a binary PPM
+//                                (--codec: through the system's codecs
+//                                whatever the extension; Windows build)
 //   imgtool fit W H FILE OUT.ppm [--no-reduce] [--no-enlarge] [--autorotate] [--fastdecode]
 //                                decodes, fits to a W x H target as the slide
 //                                show does, resamples, writes the PPM
@@ -63,7 +65,7 @@ constexpr int kUsageError = 2;
 
 const char kUsage[] =
     "usage: imgtool info FILE\n"
-    "       imgtool decode FILE OUT.ppm [--autorotate]\n"
+    "       imgtool decode FILE OUT.ppm [--autorotate | --codec]\n"
     "       imgtool fit W H FILE OUT.ppm [--no-reduce] [--no-enlarge] [--autorotate]\n"
     "                   [--fastdecode]\n"
     "       imgtool quantize FILE OUT.ppm [N]\n"
@@ -233,6 +235,24 @@ int Decode(const char* path, const char* outPath, bool upright) {
   if (!DecodeImage(path, picture, upright)) return kUsageError;
   return Finish(outPath, picture.pixels, picture.width, picture.height, picture.error);
 }
+
+#ifdef _WIN32
+// Any file through the system's codecs, whatever its extension (a JPEG
+// too): for comparing them with the library's own readers.
+int DecodeWithCodec(const char* path, const char* outPath) {
+  ImgFile file = ImgOpenFile(path);
+  if (!file) {
+    std::fprintf(stderr, "imgtool: %s: cannot open the file\n", path);
+    return kUsageError;
+  }
+  Picture picture;
+  int32_t orientation = 1;
+  picture.pixels = ImgReadCodec(file, 0, &picture.width, &picture.height, &orientation);
+  picture.error = ImgGetLastError();
+  ImgCloseFile(file);
+  return Finish(outPath, picture.pixels, picture.width, picture.height, picture.error);
+}
+#endif
 
 bool ParseCount(const char* text, long low, long high, long* value) {
   char* end = nullptr;
@@ -412,6 +432,11 @@ int main(int argc, char** argv) {
 #endif
   if (argc == 3 && std::strcmp(argv[1], "info") == 0) return Info(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "decode") == 0) return Decode(argv[2], argv[3], false);
+#ifdef _WIN32
+  if (argc == 5 && std::strcmp(argv[1], "decode") == 0 && std::strcmp(argv[4], "--codec") == 0) {
+    return DecodeWithCodec(argv[2], argv[3]);
+  }
+#endif
   if (argc == 5 && std::strcmp(argv[1], "decode") == 0 && std::strcmp(argv[4], "--autorotate") == 0) {
     return Decode(argv[2], argv[3], true);
   }

@@ -23,6 +23,8 @@ packages=(
   # Two monitors for the tests: Xorg's dummy driver, and Xinerama for the
   # 32-bit Wine (without it Wine sees one wide monitor).
   xserver-xorg-core xserver-xorg-video-dummy libxinerama1:i386
+  # The libraries the 32-bit Wine's codecs load for PNG and TIFF ("allformats").
+  libpng16-16:i386 libtiff6:i386
 )
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }

@@ -2,7 +2,7 @@
 # The system's codecs through imgtool (the Windows build under Wine): PNG of
 # a palette, of 16 bits, with alpha and interlaced, the first frame of a GIF
 # and a TIFF decode as ImageMagick decodes them (alpha laid on black, within
-# 1 % a channel); a file the codec refuses and one claiming a size past the
+# 1 % a channel), a TIFF turned by its orientation; a file the codec refuses and one claiming a size past the
 # buffer limit give errors; without the codecs (windowscodecs disabled)
 # their extensions are unknown; JPEGs named .jpeg stay on our reader.
 #   tests/tools/codecs.sh RUNNER IMGTOOL
@@ -34,21 +34,21 @@ for picture in palette.png deep.png alpha.png interlaced.png frames.gif scan.tif
 done
 [ "$(run info palette.png)" = "48 32 0" ] || fail "info palette.png: $(run info palette.png)"
 
+# A TIFF that notes Exif orientation 6 (turn a quarter clockwise), turned
+# with --autorotate as ImageMagick turns it.
+convert -size 48x32 gradient:red-blue -orient right-top turned.tif
+[ "$(run decode turned.tif turned.ppm --autorotate)" = "error 0" ] || fail "decode turned.tif --autorotate"
+convert turned.tif -auto-orient -depth 8 turned.ref.ppm
+differing=$(compare -metric AE -fuzz 1% turned.ppm turned.ref.ppm null: 2>&1)
+[ "$differing" = 0 ] || fail "turned.tif: $differing pixels differ from ImageMagick's turned decode"
+
 # A file the codec refuses, and a TIFF claiming 100000 x 100000 pixels.
 echo "no picture" > broken.png
 [ "$(run decode broken.png out.ppm)" = "error 40" ] || fail "broken.png: $(run decode broken.png out.ppm)"
-# The TIFF's directory alone: 3 samples of 8 bits, one strip of 16 bytes.
-python3 - <<'PY'
-import struct
-entries = [(256, 4, 1, 100000), (257, 4, 1, 100000), (258, 3, 1, 8), (259, 3, 1, 1), (262, 3, 1, 2),
-           (273, 4, 1, 8), (277, 3, 1, 3), (278, 4, 1, 100000), (279, 4, 1, 16)]
-directory = 8 + 16
-out = b'II*\0' + struct.pack('<I', directory) + b'\0' * 16 + struct.pack('<H', len(entries))
-for tag, kind, count, value in entries:
-    out += struct.pack('<HHI', tag, kind, count) + (struct.pack('<HH', value, 0) if kind == 3 else struct.pack('<I', value))
-out += struct.pack('<I', 0)
-open('huge.tif', 'wb').write(out)
-PY
+# A TIFF of its header, 16 bytes of strip and its directory: 100000 x
+# 100000 pixels of 3 samples of 8 bits in one strip (tags 256-259, 262,
+# 273, 277-279).
+printf '%b' '\x49\x49\x2a\x00\x18\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x09\x00\x00\x01\x04\x00\x01\x00\x00\x00\xa0\x86\x01\x00\x01\x01\x04\x00\x01\x00\x00\x00\xa0\x86\x01\x00\x02\x01\x03\x00\x01\x00\x00\x00\x08\x00\x00\x00\x03\x01\x03\x00\x01\x00\x00\x00\x01\x00\x00\x00\x06\x01\x03\x00\x01\x00\x00\x00\x02\x00\x00\x00\x11\x01\x04\x00\x01\x00\x00\x00\x08\x00\x00\x00\x15\x01\x03\x00\x01\x00\x00\x00\x03\x00\x00\x00\x16\x01\x04\x00\x01\x00\x00\x00\xa0\x86\x01\x00\x17\x01\x04\x00\x01\x00\x00\x00\x10\x00\x00\x00\x00\x00\x00\x00' > huge.tif
 [ "$(run info huge.tif)" = "100000 100000 0" ] || fail "info huge.tif: $(run info huge.tif)"
 [ "$(run decode huge.tif out.ppm)" = "error 1" ] || fail "huge.tif: $(run decode huge.tif out.ppm)"
 

@@ -36,6 +36,7 @@
 #include "saver/fit_to_target.h"
 #include "saver/message_pump.h"
 #include "saver/photo_caption.h"
+#include "saver/picture_formats.h"
 #include "saver/prefetch.h"
 #include "saver/prepare_slide.h"
 #include "saver/settings.h"
@@ -586,6 +587,52 @@ TEST_F(SlideShowTest, TheDetailedCaptionTellsWhenThePhotoWasTaken) {
   EXPECT_GE(small, 16);
   EXPECT_LE(small, 30);
   EXPECT_GE(large, 48) << "at 2160 lines the text is about 48 pixels high";
+}
+
+// "allformats": a PNG through the system's codecs and a JPEG named .jpeg
+// are listed and shown; without it the same folder shows the BMP alone.
+TEST_F(SlideShowTest, WithAllformatsThePicturesOfTheSystemsCodecsShow) {
+  Picture("a.bmp", 32, 32, [](int, int) { return RGB(0, 0, 255); });
+  // 4 x 4 pixels of red.
+  const uint8_t png[] = {
+      0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
+      0x04, 0x00, 0x00, 0x00, 0x04, 0x08, 0x02, 0x00, 0x00, 0x00, 0x26, 0x93, 0x09, 0x29, 0x00, 0x00, 0x00, 0x10, 0x49,
+      0x44, 0x41, 0x54, 0x78, 0xDA, 0x63, 0xF8, 0xCF, 0xC0, 0x00, 0x47, 0x0C, 0xC4, 0x71, 0x00, 0xAE, 0x93, 0x0F, 0xF1,
+      0x38, 0x5E, 0x8C, 0x11, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+  Overwrite(folder_ + "\\b.png", std::string(png, png + sizeof png));
+  files_.push_back(folder_ + "\\b.png");
+  JpegSpec spec;
+  const Bytes jpeg = EncodeJpeg(spec, Bytes(3 * 8 * 8, 200));
+  Overwrite(folder_ + "\\c.jpeg", std::string(jpeg.begin(), jpeg.end()));
+  files_.push_back(folder_ + "\\c.jpeg");
+
+  WriteSettings({{"speed", "600000"}});
+  StartFullScreen();
+  EXPECT_EQ(Catalogue.count, 1) << "without allformats";
+  CloseSaver();
+
+  WriteSettings({{"speed", "600000"}, {"allformats", "1"}, {"interactive", "1"}});
+  StartFullScreen();
+  EXPECT_EQ(Catalogue.count, 3);
+  ASSERT_TRUE(Run([] { return Primary(Show).SlideRevealed == 1 && !Show.changing; }, 20000));
+  const auto middle = [this] { return ReadWindowPixels(window_, Width() / 2, Height() / 2, 1, 1)[0]; };
+  std::vector<std::string> shown;
+  for (int i = 0; i < 3; ++i) {
+    shown.push_back(std::string(Primary(Show).path) + " " + std::to_string(middle()));
+    SendMessageA(window_, WM_KEYDOWN, VK_RETURN, 0);
+  }
+  const std::vector<std::string> expected = {folder_ + "\\a.bmp " + std::to_string(RGB(0, 0, 255)),
+                                             folder_ + "\\b.png " + std::to_string(RGB(255, 0, 0)),
+                                             folder_ + "\\c.jpeg " + std::to_string(RGB(200, 200, 200))};
+  // On a palette display the colours are the quantizer's: the names only.
+  if (Show.colourDepth > 8) {
+    EXPECT_EQ(shown, expected);
+  } else {
+    for (size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_EQ(shown[i].substr(0, shown[i].find(' ')), expected[i].substr(0, expected[i].find(' ')));
+    }
+  }
+  SetExtraFormats(false, {});
 }
 
 // The close that a pump dispatches: the test's pumps count every call of
