@@ -22,11 +22,13 @@ namespace {
 using CoInitializeExFunction = HRESULT(WINAPI*)(void*, DWORD);
 using CoUninitializeFunction = void(WINAPI*)();
 using CoCreateInstanceFunction = HRESULT(WINAPI*)(REFCLSID, IUnknown*, DWORD, REFIID, void**);
+using PropVariantClearFunction = HRESULT(WINAPI*)(PROPVARIANT*);
 
 // COM on this thread and the codecs' factory, for one call.
 struct Codecs {
   HMODULE ole32 = nullptr;
   CoUninitializeFunction uninitialize = nullptr;
+  PropVariantClearFunction clearValue = nullptr;
   IWICImagingFactory* factory = nullptr;
 };
 
@@ -39,7 +41,9 @@ bool OpenCodecs(Codecs& codecs) {
       reinterpret_cast<CoUninitializeFunction>(reinterpret_cast<void*>(GetProcAddress(codecs.ole32, "CoUninitialize")));
   auto create = reinterpret_cast<CoCreateInstanceFunction>(
       reinterpret_cast<void*>(GetProcAddress(codecs.ole32, "CoCreateInstance")));
-  if (!initialize || !uninitialize || !create) return false;
+  codecs.clearValue = reinterpret_cast<PropVariantClearFunction>(
+      reinterpret_cast<void*>(GetProcAddress(codecs.ole32, "PropVariantClear")));
+  if (!initialize || !uninitialize || !create || !codecs.clearValue) return false;
   // A thread that runs COM already in another model keeps it; it is not
   // this call's to end then.
   const HRESULT initialized = initialize(nullptr, COINIT_APARTMENTTHREADED);
@@ -68,7 +72,7 @@ void ReleaseAll(T*& object) {
 // The Exif orientation the frame's metadata notes, as TIFF and HEIC keep it
 // in their first directory and JPEG in its APP1 segment; 1 when it notes
 // none.
-int32_t FrameOrientation(IWICBitmapFrameDecode* frame) {
+int32_t FrameOrientation(const Codecs& codecs, IWICBitmapFrameDecode* frame) {
   IWICMetadataQueryReader* reader = nullptr;
   if (FAILED(frame->GetMetadataQueryReader(&reader)) || !reader) return 1;
   int32_t orientation = 1;
@@ -78,7 +82,7 @@ int32_t FrameOrientation(IWICBitmapFrameDecode* frame) {
     const bool found = SUCCEEDED(reader->GetMetadataByName(query, &value)) && value.vt == VT_UI2 &&
                        value.uiVal >= 1 && value.uiVal <= 8;
     if (found) orientation = value.uiVal;
-    // Only a VT_UI2 was looked at: there is nothing to free in the value.
+    codecs.clearValue(&value);
     if (found) break;
   }
   reader->Release();
@@ -174,7 +178,7 @@ uint8_t* ImgReadCodec(ImgFile file, int32_t upright, int32_t* width, int32_t* he
   if (error == kImgOk) {
     *width = static_cast<int32_t>(frame.width);
     *height = static_cast<int32_t>(frame.height);
-    if (upright) *orientation = FrameOrientation(frame.frame);
+    if (upright) *orientation = FrameOrientation(codecs, frame.frame);
   } else {
     PlatformFree(rgb);
     rgb = nullptr;
