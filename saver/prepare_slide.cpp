@@ -5,10 +5,10 @@
 #include "imagelib/exif_orientation.h"
 #include "imagelib/imagelib.h"
 #include "imagelib/imagelib_win.h"
-#include "saver/picture_formats.h"
-#include "saver/picture_reader.h"
 #include "saver/fit_to_target.h"
 #include "saver/message_pump.h"
+#include "saver/picture_formats.h"
+#include "saver/picture_reader.h"
 
 namespace {
 

@@ -36,11 +36,11 @@
 #include <new>
 #include <vector>
 
+#include "imagelib/exif_orientation.h"
 #include "imagelib/imagelib.h"
 #include "imagelib/platform.h"
 #include "imagelib/quantizer.h"
 #include "saver/catalogue_cache.h"
-#include "imagelib/exif_orientation.h"
 #include "saver/fit_to_target.h"
 #include "saver/picture_formats.h"
 #include "saver/picture_reader.h"
@@ -51,9 +51,9 @@
 #include <windows.h>
 
 #include "effects/random15.h"
+#include "imagelib/imagelib_win.h"
 #include "saver/catalogue.h"
 #include "saver/catalogue_build.h"
-#include "imagelib/imagelib_win.h"
 #include "saver/current_path.h"
 #include "saver/picture_formats_win.h"
 #include "saver/settings_file.h"

@@ -23,11 +23,11 @@
 #include "effects/reveal_slide.h"
 #include "effects/select_effect.h"
 #include "imagelib/imagelib.h"
-#include "saver/picture_formats.h"
+#include "saver/clock.h"
 #include "saver/fit_to_target.h"
 #include "saver/message_pump.h"
+#include "saver/picture_formats.h"
 #include "saver/prepare_slide.h"
-#include "saver/clock.h"
 
 namespace {
 
