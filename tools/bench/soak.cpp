@@ -7,8 +7,9 @@
 //   soak.exe SLIDES EVERY [--check] [--no-pauses]
 //
 // Prints a line at the start, every EVERY slide changes and at the end, then
-// closes the saver as a key would. With --check the exit status is 1 when the objects or
-// the memory grew between the first report and the last, when an object was
+// closes the saver as a key would. With --check the exit status is 1 when the objects (beyond
+// the next slide's section that the prefetch worker may hold) or the memory grew between the
+// first report and the last, when an object was
 // deleted twice or never, or when anything is left after the close. With
 // --no-pauses the effects run without their pauses (the test's short soak,
 // which counts objects, not time).
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "saver/settings.h"
 #include "saver/show_state.h"
 #include "tests/win32/gdi_accounting.h"
 #include "tools/bench/saver_in_process.h"
@@ -97,6 +99,10 @@ int main(int argc, char** argv) {
               static_cast<long long>(end.live - objectsBefore), LiveGdiObjects().c_str(),
               static_cast<long long>(end.strange));
   if (!check) return 0;
-  const bool flat = last.objects == first.objects && last.memory - first.memory <= kMemorySlackMiB;
+  // With prefetch the worker may hold the next slide's DIB section at one
+  // report and not yet at the other; a leak grows by one or more a slide.
+  const int64_t inFlight = Settings.prefetch != 0 ? 1 : 0;
+  const int64_t grown = last.objects - first.objects;
+  const bool flat = grown <= inFlight && grown >= -inFlight && last.memory - first.memory <= kMemorySlackMiB;
   return flat && end.live == objectsBefore && end.strange == 0 ? 0 : 1;
 }
