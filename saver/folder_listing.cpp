@@ -26,7 +26,9 @@ void Describe(const FindData& data, FolderEntry& entry) {
 
 }  // namespace
 
-bool ExactAnsiName(const wchar_t* name, char (&out)[MAX_PATH]) {
+bool ExactAnsiName(const wchar_t* name, char (&out)[MAX_PATH]) { return ExactNameInCodePage(GetACP(), name, out); }
+
+bool ExactNameInCodePage(UINT codePage, const wchar_t* name, char (&out)[MAX_PATH]) {
   // Every ANSI code page holds ASCII as it is: most names need no converter.
   size_t i = 0;
   for (; name[i] && name[i] < 0x80 && i < MAX_PATH - 1; ++i) out[i] = static_cast<char>(name[i]);
@@ -34,10 +36,19 @@ bool ExactAnsiName(const wchar_t* name, char (&out)[MAX_PATH]) {
     out[i] = '\0';
     return true;
   }
-  BOOL usedDefault = FALSE;
-  const int length =
-      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name, -1, out, sizeof out, nullptr, &usedDefault);
-  return length > 0 && !usedDefault;
+  if (codePage != CP_UTF8) {
+    BOOL usedDefault = FALSE;
+    const int length =
+        WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, name, -1, out, sizeof out, nullptr, &usedDefault);
+    return length > 0 && !usedDefault;
+  }
+  // A lone surrogate would become U+FFFD: the name must come back as it was.
+  const int length = WideCharToMultiByte(CP_UTF8, 0, name, -1, out, sizeof out, nullptr, nullptr);
+  wchar_t back[MAX_PATH];
+  if (length <= 0 || MultiByteToWideChar(CP_UTF8, 0, out, -1, back, MAX_PATH) <= 0) return false;
+  for (i = 0; name[i] && back[i] == name[i]; ++i) {
+  }
+  return back[i] == name[i];
 }
 
 bool OpenListing(FolderListing& listing, const char* folder) {

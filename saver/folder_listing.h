@@ -39,3 +39,7 @@ void CloseListing(FolderListing& listing);
 // The exact ANSI form of a wide-character name, or false when the code page
 // cannot hold it (a default character or a best-fit one would be needed).
 bool ExactAnsiName(const wchar_t* name, char (&out)[MAX_PATH]);
+// The same in the given code page. UTF-8 (which Windows 10 and 11 offer as
+// the ANSI code page) holds every name that is valid UTF-16; the converter
+// takes neither the best-fit flag nor the default-character test for it.
+bool ExactNameInCodePage(UINT codePage, const wchar_t* name, char (&out)[MAX_PATH]);

@@ -34,6 +34,7 @@
 #include "saver/clock.h"
 #include "saver/current_path.h"
 #include "saver/fit_to_target.h"
+#include "saver/folder_listing.h"
 #include "saver/message_pump.h"
 #include "saver/photo_caption.h"
 #include "saver/picture_formats.h"
@@ -633,6 +634,33 @@ TEST_F(SlideShowTest, WithAllformatsThePicturesOfTheSystemsCodecsShow) {
     }
   }
   SetExtraFormats(false, {});
+}
+
+// A name is listed under its exact form in the ANSI code page or not at
+// all; where that code page is UTF-8, every valid name has one.
+TEST(FolderNames, ANameConvertsExactlyOrNotAtAll) {
+  struct Case {
+    UINT codePage;
+    const wchar_t* name;
+    const char* exact;  // null: none
+  };
+  const Case cases[] = {
+      {1252, L"photo.jpg", "photo.jpg"},
+      {1252, L"caf\u00e9.jpg", "caf\xe9.jpg"},
+      {1252, L"\u03a9mega.jpg", nullptr},  // best fit would give "Omega"
+      {1252, L"\u65e5\u672c.jpg", nullptr},
+      {1253, L"\u03a9mega.jpg", "\xd9mega.jpg"},
+      {CP_UTF8, L"\u03a9mega.jpg", "\xce\xa9mega.jpg"},
+      {CP_UTF8, L"\u65e5\u672c.jpg", "\xe6\x97\xa5\xe6\x9c\xac.jpg"},
+      {CP_UTF8, L"\U0001F600.jpg", "\xf0\x9f\x98\x80.jpg"},
+      {CP_UTF8, L"\xd800.jpg", nullptr},  // a lone surrogate
+  };
+  for (const Case& c : cases) {
+    char out[MAX_PATH];
+    const bool exact = ExactNameInCodePage(c.codePage, c.name, out);
+    EXPECT_EQ(exact, c.exact != nullptr) << c.codePage << " " << (c.exact ? c.exact : "none");
+    if (exact && c.exact) EXPECT_STREQ(out, c.exact) << c.codePage;
+  }
 }
 
 // The close that a pump dispatches: the test's pumps count every call of
