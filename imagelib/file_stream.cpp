@@ -8,21 +8,13 @@ namespace {
 
 constexpr int64_t kFarthest = int64_t{1} << 62;
 
-int64_t Tell(std::FILE* stream) {
-#ifdef _WIN32
-  return _ftelli64(stream);
-#else
-  return ftello(stream);
-#endif
-}
-
 }  // namespace
 
 bool OpenFileStream(ImgFile file, FileStream* stream) {
   if (!file) return false;
-  const int64_t start = Tell(file->stream);
+  const int64_t start = FileTell(file);
   if (start < 0 || !FileSeek(file, 0, SEEK_END)) return false;
-  const int64_t end = Tell(file->stream);
+  const int64_t end = FileTell(file);
   if (!FileSeek(file, start, SEEK_SET) || end < start) return false;
   *stream = {file, start, end - start, 0};
   return true;

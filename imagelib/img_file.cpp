@@ -9,14 +9,6 @@ namespace {
 
 std::atomic<void (*)()> gOpenHook{nullptr};
 
-int64_t Tell(std::FILE* stream) {
-#ifdef _WIN32
-  return _ftelli64(stream);
-#else
-  return ftello(stream);
-#endif
-}
-
 }  // namespace
 
 void PlatformSetOpenHook(void (*hook)()) { gOpenHook = hook; }
@@ -54,7 +46,7 @@ int64_t ImgCloseFile(ImgFile file) {
     ImgSetLastError(kImgErrArgument);
     return 0;
   }
-  int64_t position = Tell(file->stream);
+  int64_t position = FileTell(file);
   std::fclose(file->stream);
   PlatformFree(file);
   return position;
@@ -63,6 +55,14 @@ int64_t ImgCloseFile(ImgFile file) {
 size_t FileRead(ImgFile file, void* buffer, size_t n) { return std::fread(buffer, 1, n, file->stream); }
 
 bool FileReadExact(ImgFile file, void* buffer, size_t n) { return FileRead(file, buffer, n) == n; }
+
+int64_t FileTell(ImgFile file) {
+#ifdef _WIN32
+  return _ftelli64(file->stream);
+#else
+  return ftello(file->stream);
+#endif
+}
 
 bool FileSeek(ImgFile file, int64_t offset, int origin) {
 #ifdef _WIN32

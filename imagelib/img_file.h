@@ -15,7 +15,9 @@ struct ImgFileRecord {
 size_t FileRead(ImgFile file, void* buffer, size_t n);
 // Succeeds only when all n bytes were read.
 bool FileReadExact(ImgFile file, void* buffer, size_t n);
-// origin as for fseek: SEEK_SET or SEEK_CUR.
+// The position from the file's start; negative on failure.
+int64_t FileTell(ImgFile file);
+// origin as for fseek: SEEK_SET, SEEK_CUR or SEEK_END.
 bool FileSeek(ImgFile file, int64_t offset, int origin);
 
 // The frame every dimension probe shares: it counts as a library operation,
