@@ -15,6 +15,32 @@ convert -size 64x64 xc:red "BMP3:$work/pictures/red.bmp"
 # colour FILE X Y: "R,G,B" of one pixel of a screenshot.
 colour() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
 
+# expect_points LABEL "X Y WANT"...: screenshots until every pixel X,Y is WANT
+# ("R,G,B", or "coloured": anything but black), once the effect that brings
+# the slide on has drawn it all (10 s at most); a failure for each that is
+# not.
+expect_points() {
+  local label=$1 point x y want got deadline wrong
+  shift
+  deadline=$(($(now_ms) + 10000))
+  while :; do
+    import -window root "$work/shot.png" 2>/dev/null
+    wrong=()
+    for point in "$@"; do
+      read -r x y want <<< "$point"
+      got=$(colour "$work/shot.png" "$x" "$y")
+      if [ "$want" = coloured ]; then
+        [ "$got" != 0,0,0 ] || wrong+=("pixel $x,$y is black, expected a picture")
+      else
+        [ "$got" = "$want" ] || wrong+=("pixel $x,$y is $got, expected $want")
+      fi
+    done
+    [ ${#wrong[@]} = 0 ] || [ "$(now_ms)" -ge "$deadline" ] && break
+    sleep 0.1
+  done
+  for got in "${wrong[@]}"; do fail "$label: $got"; done
+}
+
 # SIDE, then where X places the primary (1024 x 768) and the second monitor
 # (800 x 600) on its root window.
 for layout in "LeftOf 800 0" "RightOf 0 1024"; do
@@ -29,23 +55,10 @@ for layout in "LeftOf 800 0" "RightOf 0 1024"; do
     *"Position: 0,0"*"Geometry: 1824x768"*) ;;
     *) fail "$side: the window's geometry '$geometry' is not both monitors' 1824x768 at 0,0" ;;
   esac
-  # The picture enlarged to 768 x 768 in the middle of the primary monitor,
-  # once the effect that brings it on has drawn it all.
-  points=("$((primary + 128)) 0 255,0,0" "$((primary + 895)) 767 255,0,0" "$((primary + 127)) 384 0,0,0"
-    "$((primary + 896)) 384 0,0,0" "$((second + 400)) 300 0,0,0" "$((second + 799)) 599 0,0,0")
-  deadline=$(($(now_ms) + 10000))
-  while :; do
-    import -window root "$work/shot.png" 2>/dev/null
-    wrong=()
-    for point in "${points[@]}"; do
-      read -r x y want <<< "$point"
-      got=$(colour "$work/shot.png" "$x" "$y")
-      [ "$got" = "$want" ] || wrong+=("pixel $x,$y is $got, expected $want")
-    done
-    [ ${#wrong[@]} = 0 ] || [ "$(now_ms)" -ge "$deadline" ] && break
-    sleep 0.1
-  done
-  for message in "${wrong[@]}"; do fail "$side: $message"; done
+  # The picture enlarged to 768 x 768 in the middle of the primary monitor.
+  expect_points "$side" "$((primary + 128)) 0 255,0,0" "$((primary + 895)) 767 255,0,0" \
+    "$((primary + 127)) 384 0,0,0" "$((primary + 896)) 384 0,0,0" "$((second + 400)) 300 0,0,0" \
+    "$((second + 799)) 599 0,0,0"
   xdotool mousemove $((second + 400)) 300
   expect_exit 0 5 "$side: a pointer move onto the second monitor"
 done
@@ -101,25 +114,8 @@ for prefetch in 0 1; do
     $([ "$prefetch" = 1 ] && echo "$no_effects")
   start_saver "$SCR" /s
   wait_window "Screen Saver" > /dev/null || fail "prefetch $prefetch: no window"
-  points=("928 0 coloured" "1695 767 coloured" "927 384 0,0,0" "1696 384 0,0,0"
-    "100 0 coloured" "699 599 coloured" "99 300 0,0,0" "700 300 0,0,0")
-  deadline=$(($(now_ms) + 10000))
-  while :; do
-    import -window root "$work/shot.png" 2>/dev/null
-    wrong=()
-    for point in "${points[@]}"; do
-      read -r x y want <<< "$point"
-      got=$(colour "$work/shot.png" "$x" "$y")
-      if [ "$want" = coloured ]; then
-        [ "$got" != 0,0,0 ] || wrong+=("pixel $x,$y is black, expected a picture")
-      else
-        [ "$got" = "$want" ] || wrong+=("pixel $x,$y is $got, expected $want")
-      fi
-    done
-    [ ${#wrong[@]} = 0 ] || [ "$(now_ms)" -ge "$deadline" ] && break
-    sleep 0.1
-  done
-  for message in "${wrong[@]}"; do fail "prefetch $prefetch: $message"; done
+  expect_points "prefetch $prefetch" "928 0 coloured" "1695 767 coloured" "927 384 0,0,0" "1696 384 0,0,0" \
+    "100 0 coloured" "699 599 coloured" "99 300 0,0,0" "700 300 0,0,0"
   watch_middles "prefetch $prefetch" 5 1312,384 400,300
   xdotool key a
   expect_exit 0 5 "prefetch $prefetch: a key"

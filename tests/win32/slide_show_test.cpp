@@ -1260,6 +1260,22 @@ void WaitAtTheGate() {
   WaitForSingleObject(gGate, 10000);
 }
 
+// Lets the worker held at the gate go, waits (10 s at most) until it has
+// ended, takes the gate's hook away and checks that the worker and the show
+// left no memory block or GDI object behind.
+void ReleaseTheWorkerAndExpectNothingLeft(void (*unhook)(), int64_t blocks, const GdiAccount& before) {
+  SetEvent(gGate);
+  const DWORD released = GetTickCount();
+  while (SaverWorkersRunning() && GetTickCount() - released < 10000) Sleep(10);
+  EXPECT_FALSE(SaverWorkersRunning());
+  unhook();
+  CloseHandle(gGate);
+  CloseHandle(gAtTheGate);
+  EXPECT_EQ(PlatformLiveBlocks(), blocks) << "blocks never freed";
+  EXPECT_EQ(GdiAccounting().live, before.live) << LiveGdiObjects();
+  EXPECT_EQ(GdiAccounting().strange, before.strange);
+}
+
 TEST_F(SlideShowTest, ClosingWhileTheWorkerIsHeldOnAFileEndsAtOnceAndTheWorkerCleansUpAfterwards) {
   ASSERT_TRUE(InstallGdiAccounting());
   Picture("a.bmp", 200, 150);
@@ -1282,16 +1298,7 @@ TEST_F(SlideShowTest, ClosingWhileTheWorkerIsHeldOnAFileEndsAtOnceAndTheWorkerCl
   EXPECT_TRUE(SaverWorkersRunning()) << "the worker was let go while it waits";
   CloseSaver();
   // Once the file answers, the worker sees the show has ended and frees all.
-  SetEvent(gGate);
-  const DWORD released = GetTickCount();
-  while (SaverWorkersRunning() && GetTickCount() - released < 10000) Sleep(10);
-  EXPECT_FALSE(SaverWorkersRunning());
-  PlatformSetOpenHook(nullptr);
-  CloseHandle(gGate);
-  CloseHandle(gAtTheGate);
-  EXPECT_EQ(PlatformLiveBlocks(), blocks) << "blocks never freed";
-  EXPECT_EQ(GdiAccounting().live, before.live) << LiveGdiObjects();
-  EXPECT_EQ(GdiAccounting().strange, before.strange);
+  ReleaseTheWorkerAndExpectNothingLeft([] { PlatformSetOpenHook(nullptr); }, blocks, before);
 }
 
 TEST_F(SlideShowTest, ClosingAsTheWorkerBeginsToFillASlidesSectionLeavesNothing) {
@@ -1316,16 +1323,7 @@ TEST_F(SlideShowTest, ClosingAsTheWorkerBeginsToFillASlidesSectionLeavesNothing)
   DestroyWindow(window_);
   CloseSaver();
   // Let go, the worker stops at the filling's first report.
-  SetEvent(gGate);
-  const DWORD released = GetTickCount();
-  while (SaverWorkersRunning() && GetTickCount() - released < 10000) Sleep(10);
-  EXPECT_FALSE(SaverWorkersRunning());
-  SetDibSectionHook(nullptr);
-  CloseHandle(gGate);
-  CloseHandle(gAtTheGate);
-  EXPECT_EQ(PlatformLiveBlocks(), blocks) << "blocks never freed";
-  EXPECT_EQ(GdiAccounting().live, before.live) << LiveGdiObjects();
-  EXPECT_EQ(GdiAccounting().strange, before.strange);
+  ReleaseTheWorkerAndExpectNothingLeft([] { SetDibSectionHook(nullptr); }, blocks, before);
 }
 
 }  // namespace
