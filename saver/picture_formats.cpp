@@ -22,13 +22,18 @@ constexpr FormatRow kFormats[] = {
 bool gExtraOn = false;
 std::vector<std::string> gCodecExtensions;
 
+// ASCII letters only: extensions are compared as the system's own are.
+void ToLowerAscii(std::string& text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+}
+
 std::string LowerExtension(const char* path) {
   const char* dot = std::strrchr(path, '.');
   if (!dot || std::strpbrk(dot, "\\/")) return "";
   std::string extension = dot;
-  for (char& c : extension) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  ToLowerAscii(extension);
   return extension;
 }
 
@@ -82,9 +87,7 @@ std::vector<std::string> ParseExtensionList(const std::string& text) {
     std::string item = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
     item.erase(0, item.find_first_not_of(' '));
     item.erase(item.find_last_not_of(' ') + 1);
-    for (char& c : item) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    ToLowerAscii(item);
     if (item.size() > 1 && item[0] == '.' && std::find(out.begin(), out.end(), item) == out.end()) {
       out.push_back(item);
     }

@@ -98,11 +98,14 @@ void RunKey(KeyAction action) {
   }
 }
 
+// A change runs, or waits for the prefetch worker.
+bool ChangeUnderWay() { return Show.changing || Show.revealWhenReady; }
+
 }  // namespace
 
 void KeyInShow(KeyAction action) {
   if (Show.mode != ShowMode::Slides || Show.destroyed) return;
-  if (Show.changing || Show.revealWhenReady) {
+  if (ChangeUnderWay()) {
     Show.keyWaiting = true;
     Show.waitingKey = action;
     return;
@@ -111,7 +114,7 @@ void KeyInShow(KeyAction action) {
 }
 
 void RunWaitingKey() {
-  if (!Show.keyWaiting || Show.changing || Show.revealWhenReady || Show.destroyed) return;
+  if (!Show.keyWaiting || ChangeUnderWay() || Show.destroyed) return;
   Show.keyWaiting = false;
   RunKey(Show.waitingKey);
 }
