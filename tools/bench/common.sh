@@ -28,6 +28,22 @@ wallpaper() {
 baseline_photo() { wallpaper lomiri-wallpapers-20.04 usr/share/backgrounds/Kleiber_by_Lukas_Baubkus.jpg; }
 progressive_photo() { wallpaper mate-backgrounds usr/share/backgrounds/mate/abstract/Elephants_5640x3172.jpg; }
 
+# copies_of NAME COUNT PHOTO...: a fresh folder NAME in the scratch folder
+# with COUNT links to each photo (PHOTOn.jpg); prints its path.
+copies_of() {
+  local folder="$BENCH_DATA/$1" count=$2 photo n
+  shift 2
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  for photo in "$@"; do
+    for n in $(seq "$count"); do ln "$photo" "$folder/$(basename "$photo" .jpg)$n.jpg"; done
+  done
+  echo "$folder"
+}
+
+# The settings lines that switch every effect off: slides come on in one copy.
+no_effects=$(for n in $(seq 40); do printf 'enable%d=0\r\n' "$n"; done)
+
 # bench_wine [DEPTH [SIZE [PREFIX]]]: an Xvfb (24 bits, 1024 x 768 unless
 # told) and the Wine prefix (bench unless told) with its server, both ended
 # when the script exits.

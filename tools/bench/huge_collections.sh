@@ -48,7 +48,6 @@ for f in $(seq 10); do ln "$pictures/folder1/picture$f.jpg" "$ten/picture$f.jpg"
 
 bench_wine 24 1920x1080
 ini="$WINEPREFIX/drive_c/windows/ss_pictv.ini"
-no_effects=$(for n in $(seq 40); do printf 'enable%d=0\r\n' "$n"; done)
 settings() { { printf '[pictavo]\r\n'; printf '%s\r\n' "$@"; printf '%s' "$no_effects"; } > "$ini"; }
 now_ms() { date +%s%3N; }
 

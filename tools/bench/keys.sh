@@ -8,14 +8,9 @@
 source "$(dirname "$0")/common.sh"
 presses=${1:-5}
 "$bench_top/compile" >/dev/null
-photo=$(baseline_photo)
-folder="$BENCH_DATA/keys"
-rm -rf "$folder"
-mkdir -p "$folder"
-for n in 1 2 3; do ln "$photo" "$folder/$n.jpg"; done
+folder=$(copies_of keys 3 "$(baseline_photo)")
 bench_wine 24 1920x1080
 ini="$WINEPREFIX/drive_c/windows/ss_pictv.ini"
-no_effects=$(for n in $(seq 40); do printf 'enable%d=0\r\n' "$n"; done)
 for prefetch in 0 1; do
   { printf '[pictavo]\r\ndir=%s\r\nspeed=1500\r\nrandom=0\r\nmousemove=0\r\nkeys=1\r\nprefetch=%s\r\n' \
       "$(winepath -w "$folder")" "$prefetch"

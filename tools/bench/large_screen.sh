@@ -17,17 +17,13 @@ fi
 changes=${2:-9}
 photos=("$(baseline_photo)" "$(progressive_photo)")
 sizes=(1920x1080 3840x2160)
-no_effects=$(for n in $(seq 40); do printf 'enable%d=0\r\n' "$n"; done)
 declare -A median
 for size in "${sizes[@]}"; do
   bench_wine 24 "$size"
   ini="$WINEPREFIX/drive_c/windows/ss_pictv.ini"
   for photo in "${photos[@]}"; do
     name=$(basename "$photo" .jpg)
-    folder="$BENCH_DATA/prefetch-$name"
-    rm -rf "$folder"
-    mkdir -p "$folder"
-    for n in 1 2 3 4 5; do ln "$photo" "$folder/$n.jpg"; done
+    folder=$(copies_of "prefetch-$name" 5 "$photo")
     { printf '[pictavo]\r\ndir=%s\r\nspeed=1500\r\nrandom=0\r\nmousemove=0\r\nprefetch=1\r\n' "$(winepath -w "$folder")"
       echo "$no_effects"; } > "$ini"
     for i in "${!builds[@]}"; do

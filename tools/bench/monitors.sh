@@ -14,13 +14,7 @@ changes=${1:-13}
 trials=${2:-10}
 "$bench_top/compile" >/dev/null
 xlatency=$(build_xlatency)
-photos="$BENCH_DATA/monitors"
-rm -rf "$photos"
-mkdir -p "$photos"
-for n in 1 2 3; do
-  ln "$(baseline_photo)" "$photos/baseline$n.jpg"
-  ln "$(progressive_photo)" "$photos/progressive$n.jpg"
-done
+photos=$(copies_of monitors 3 "$(baseline_photo)" "$(progressive_photo)")
 
 trap 'stop_wineserver; stop_xvfb' EXIT
 start_monitors 1920x1080 1920x1080 RightOf
@@ -28,7 +22,6 @@ use_prefix bench-monitors
 ensure_prefix
 start_wineserver
 ini="$WINEPREFIX/drive_c/windows/ss_pictv.ini"
-no_effects=$(for n in $(seq 40); do printf 'enable%d=0\r\n' "$n"; done)
 
 echo "slide change, tick to reveal (no effect), $changes changes after the first:"
 printf '%-10s %-9s %-40s %s\n' monitors prefetch change "peak MiB"

@@ -11,12 +11,8 @@ baseline=$(baseline_photo)
 progressive=$(progressive_photo)
 bench_wine 24 1920x1080
 ini="$WINEPREFIX/drive_c/windows/ss_pictv.ini"
-no_effects=$(for n in $(seq 40); do printf 'enable%d=0\r\n' "$n"; done)
 for photo in "$baseline" "$progressive"; do
-  folder="$BENCH_DATA/prefetch-$(basename "$photo" .jpg)"
-  rm -rf "$folder"
-  mkdir -p "$folder"
-  for n in 1 2 3 4 5; do ln "$photo" "$folder/$n.jpg"; done
+  folder=$(copies_of "prefetch-$(basename "$photo" .jpg)" 5 "$photo")
   for prefetch in 0 1; do
     { printf '[pictavo]\r\ndir=%s\r\nspeed=1500\r\nrandom=0\r\nmousemove=0\r\nprefetch=%s\r\n' \
         "$(winepath -w "$folder")" "$prefetch"

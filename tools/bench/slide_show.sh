@@ -30,7 +30,6 @@ bench_wine 24 1920x1080
 ini="$WINEPREFIX/drive_c/windows/ss_pictv.ini"
 scr="$bench_top/build/win32/bin/Pictavo.scr"
 timing="$bench_top/build/win32/bin/slide_timing.exe"
-no_effects=$(for n in $(seq 40); do printf 'enable%d=0\r\n' "$n"; done)
 
 echo "== 1. A slide change (the first file is read twice: the first run warms up)"
 wine "$timing" "$(winepath -w "$baseline")" "$(winepath -w "$baseline")" "$(winepath -w "$progressive")" 2>/dev/null
