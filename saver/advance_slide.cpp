@@ -80,7 +80,8 @@ bool ShowSlideOn(int32_t monitorIndex, const PreparedSlide& slide) {
     if (!Interrupted()) {
       monitor.SlideRevealed = 1;
       lstrcpynA(monitor.path, CurrentPath, kCurrentPathSize);
-      if (Settings.caption == 1) PhotoCaptionText(monitor.path, monitor.captionText, kCaptionTextSize);
+      // Only a detailed caption that is drawn needs the file's date.
+      if (monitor.target.drawCaption) PhotoCaptionText(monitor.path, monitor.captionText, kCaptionTextSize);
       monitor.target.palette = slide.palette;
       RevealSlide(slide.bitmap, Show.window, monitor.target, EnabledEffects);
     }
