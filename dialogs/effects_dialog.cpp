@@ -19,6 +19,7 @@
 #include "saver/catalogue.h"
 #include "saver/current_path.h"
 #include "saver/message_pump.h"
+#include "saver/path_text_win.h"
 #include "saver/prepare_slide.h"
 
 namespace {
@@ -124,7 +125,7 @@ void PreviewEffect() {
   // holds it now, nor a wait on a share from this thread).
   if (Catalogue.count > 0) {
     PickSequential();
-    SetDlgItemTextA(Effects.dialog, IDC_PREVIEW_PATH, CurrentPath);
+    SetDialogPathText(Effects.dialog, IDC_PREVIEW_PATH, CurrentPath);
     const SlideTarget area = {Effects.preview,        w, h, static_cast<float>(w) / static_cast<float>(h),
                               kConfigureColourDepth,  Options.settings.reduce != 0,
                               Options.settings.enlarge != 0, Options.settings.autorotate != 0,

@@ -2,6 +2,7 @@
 
 #include "effects/patterns.h"
 #include "effects/window_canvas.h"
+#include "saver/path_text_win.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void CaptionBar(HDC window, int32_t width, const char* name) {
   FillRect(window, &bar, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   SetBkMode(window, TRANSPARENT);
   SetTextColor(window, RGB(255, 255, 255));
-  DrawTextA(window, name, -1, &bar, DT_SINGLELINE | DT_CENTER);
+  DrawPathText(window, name, -1, &bar, DT_SINGLELINE | DT_CENTER);
 }
 
 void RevealSlide(HBITMAP displayBitmap, HWND window, const EffectTarget& target, const EnabledEffectList& enabled) {

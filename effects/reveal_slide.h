@@ -15,5 +15,6 @@ void RevealSlide(HBITMAP displayBitmap, HWND window, const EffectTarget& target,
 // Paints the window black with the wipe of a freshly chosen effect number.
 void ClearScreenWipe(HWND window, const EffectTarget& target, const EnabledEffectList& enabled);
 // The file-name caption: a black bar of 20 pixels over the top of the window,
-// the name centred in white on one line.
+// the name (path text: ANSI, or UTF-8 after its mark) centred in white on one
+// line.
 void CaptionBar(HDC window, int32_t width, const char* name);

@@ -1,8 +1,13 @@
-// The image library's one Windows-only entry: device bitmaps and DIB sections.
+// The image library's Windows-only entries: wide-character paths, device
+// bitmaps and DIB sections, the system's codecs.
 #pragma once
 #include <windows.h>
 
 #include "imagelib/imagelib.h"
+
+// ImgOpenFile for a UTF-16 path, through the run-time's wide-character open
+// (Windows NT; on the Windows 95 family it fails with error 2).
+ImgFile ImgOpenFileW(const wchar_t* path);
 
 // Packs the picture as a 24-bit bottom-up device-independent bitmap and makes
 // a device bitmap of it for context (the screen when null), with palette

@@ -1,5 +1,9 @@
 #include "imagelib/img_file.h"
 
+#ifdef _WIN32
+#include "imagelib/imagelib_win.h"
+#endif
+
 #include <atomic>
 
 #include "imagelib/platform.h"
@@ -19,27 +23,48 @@ ImgFile ImgAdoptStream(std::FILE* stream) {
   return file;
 }
 
-ImgFile ImgOpenFile(const char* path) {
+namespace {
+
+// The library's handle of what fopen gave, or null with the error: an open
+// that failed, or a name like "aux.bmp" or "com1.jpg" that opened a device,
+// whose reads can block for ever: only files on a disk are read.
+ImgFile Adopt(ImgFile file, std::FILE* stream) {
+  if (stream && !PlatformIsDiskFile(stream)) {
+    std::fclose(stream);
+    stream = nullptr;
+  }
+  if (!stream) {
+    PlatformFree(file);
+    ImgSetLastError(kImgErrOpen);
+    return nullptr;
+  }
+  file->stream = stream;
+  return file;
+}
+
+ImgFile NewFile() {
   auto* file = static_cast<ImgFile>(PlatformAllocZeroed(sizeof(ImgFileRecord)));
   if (!file) {
     ImgSetLastError(kImgErrNoMemory);
     return nullptr;
   }
   if (void (*hook)() = gOpenHook.load()) hook();
-  if (path && *path) file->stream = std::fopen(path, "rb");
-  // A name like "aux.bmp" or "com1.jpg" opens a device, whose reads can block
-  // for ever: only files on a disk are read.
-  if (file->stream && !PlatformIsDiskFile(file->stream)) {
-    std::fclose(file->stream);
-    file->stream = nullptr;
-  }
-  if (!file->stream) {
-    PlatformFree(file);
-    ImgSetLastError(kImgErrOpen);
-    return nullptr;
-  }
   return file;
 }
+
+}  // namespace
+
+ImgFile ImgOpenFile(const char* path) {
+  ImgFile file = NewFile();
+  return file ? Adopt(file, path && *path ? std::fopen(path, "rb") : nullptr) : nullptr;
+}
+
+#ifdef _WIN32
+ImgFile ImgOpenFileW(const wchar_t* path) {
+  ImgFile file = NewFile();
+  return file ? Adopt(file, path && *path ? _wfopen(path, L"rb") : nullptr) : nullptr;
+}
+#endif
 
 int64_t ImgCloseFile(ImgFile file) {
   if (!file) {

@@ -1,5 +1,7 @@
 #include "saver/caption_line.h"
 
+#include "saver/path_text.h"
+
 namespace {
 
 const char kSeparator[] = "   ";
@@ -42,6 +44,8 @@ std::string FitCaptionLine(const CaptionParts& parts, int32_t width,
   }
   if (measure(parts.name) <= width) return parts.name;
   std::string name = parts.name;
-  while (!name.empty() && measure(name + kEllipsis) > width) name.pop_back();
+  while (!name.empty() && measure(name + kEllipsis) > width) {
+    name.resize(WithoutLastCharacter(name.data(), name.size(), parts.utf8));
+  }
   return name + kEllipsis;
 }

@@ -6,6 +6,7 @@
 
 #include "effects/random15.h"
 #include "saver/current_path.h"
+#include "saver/path_text.h"
 
 ImageCatalogue Catalogue;
 char CurrentPath[kCurrentPathSize] = "";
@@ -124,6 +125,9 @@ void ReleaseCatalogue() {
 }
 
 int ComparePaths(const char* a, const char* b) {
+  // A path kept in UTF-8 sorts by its text, not by its mark.
+  a = TextBody(a);
+  b = TextBody(b);
   for (;; ++a, ++b) {
     unsigned ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
     if (ca >= 'A' && ca <= 'Z') ca += 'a' - 'A';
@@ -161,6 +165,31 @@ void ReadImageList(ImageCatalogue& catalogue, std::FILE* list) {
     if (length > 0 && line[length - 1] == '\n') line[length - 1] = '\0';
     if (std::strlen(line) < 5) continue;
     if (!AppendEntry(catalogue, line)) break;
+  }
+}
+
+void ReadUtf8ImageList(ImageCatalogue& catalogue, std::FILE* list,
+                       bool (*convert)(const char* line, char* path, size_t size)) {
+  // Room for the longest path, its line feed and the NUL.
+  char line[kCurrentPathSize + 1];
+  char path[kCurrentPathSize];
+  bool first = true;
+  while (std::fgets(line, sizeof line, list)) {
+    size_t length = std::strlen(line);
+    const bool ended = length > 0 && line[length - 1] == '\n';
+    if (!ended && !std::feof(list)) {
+      // No part of a line too long for any path is taken.
+      for (int c = std::fgetc(list); c != EOF && c != '\n'; c = std::fgetc(list)) {
+      }
+      first = false;
+      continue;
+    }
+    if (ended) line[--length] = '\0';
+    const char* text = line;
+    if (first && std::strncmp(text, "\xEF\xBB\xBF", 3) == 0) text += 3;
+    first = false;
+    if (std::strlen(text) < 5 || !convert(text, path, sizeof path)) continue;
+    if (!AppendEntry(catalogue, path)) break;
   }
 }
 

@@ -45,7 +45,8 @@ void ReleaseCatalogue();
 void SortCatalogue(ImageCatalogue& catalogue);
 
 // Byte order after folding "A" to "Z" to lower case, bytes taken unsigned, so
-// "_" and "\" sort before every letter.
+// "_" and "\" sort before every letter; a path in UTF-8 by its text after its
+// mark.
 int ComparePaths(const char* a, const char* b);
 // The catalogue's order: ComparePaths, and two paths that differ only in
 // case by their bytes, so every build of the same paths agrees.
@@ -55,6 +56,13 @@ int CatalogueOrder(const char* a, const char* b);
 // removed, lines shorter than 5 characters are skipped, the rest is taken as
 // it stands. Lines longer than 258 characters come as several lines.
 void ReadImageList(ImageCatalogue& catalogue, std::FILE* list);
+
+// A list file in UTF-8: one entry per line whose text `convert` turns into
+// the entry's path (false: the line is skipped); a line feed and a leading
+// byte-order mark are removed, lines shorter than 5 bytes skipped, and a line
+// too long for any path skipped whole.
+void ReadUtf8ImageList(ImageCatalogue& catalogue, std::FILE* list,
+                       bool (*convert)(const char* line, char* path, size_t size));
 
 // Catalogue takes the sorted entries of `built`, which is left empty. The
 // cursor and the pool stay; the picks bring them inside the new count.

@@ -9,9 +9,12 @@
 #include <string>
 #include <tuple>
 
+#include "host/windows_family.h"
 #include "imagelib/imagelib.h"
 #include "saver/current_path.h"
 #include "saver/folder_listing.h"
+#include "saver/path_text.h"
+#include "saver/path_text_win.h"
 #include "saver/picture_formats.h"
 #include "saver/picture_reader.h"
 
@@ -33,10 +36,9 @@ struct FolderId {
 bool FolderIdOf(const char* folder, FolderId* id) {
   // The trailing backslash names the folder itself: "C:" alone is the
   // current folder of drive C:.
-  char path[kFolderTextSize + 2];
-  wsprintfA(path, "%s\\", folder);
-  HANDLE handle = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const std::string path = std::string(folder) + "\\";
+  HANDLE handle =
+      OpenExistingPath(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_FLAG_BACKUP_SEMANTICS);
   if (handle == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info;
   const bool ok = GetFileInformationByHandle(handle, &info) != 0;
@@ -51,7 +53,7 @@ bool FolderIdOf(const char* folder, FolderId* id) {
 // The picture's size for the minimum-size filter; false when it has none: a
 // file that cannot be opened, or one whose header cannot be read.
 bool ProbeSize(const char* path, int32_t* width, int32_t* height) {
-  ImgFile file = ImgOpenFile(path);
+  ImgFile file = OpenPicture(path);
   if (!file) return false;
   const bool read = ProbePicture(file, FileTypeOf(path), width, height);
   ImgCloseFile(file);
@@ -123,10 +125,9 @@ void ScanFolder(Scan& scan, const char* folder, int depth) {
     if (found.directory) {
       // The sub-folder's text is built from the name it was listed by: the
       // platform's own text of it may hold characters the code page lacks.
-      char inner[kFolderTextSize];
+      char inner[kCurrentPathSize];
       if (name[0] == '.' || scan.settings.recurse != 1 || depth >= kMaxScanDepth) continue;
-      const int length = std::snprintf(inner, sizeof inner, "%s\\%s", folder, name);
-      if (length < 0 || length >= static_cast<int>(sizeof inner) || !FirstVisit(scan, inner, found.link)) continue;
+      if (!JoinPath(folder, name, found.utf8, inner, sizeof inner) || !FirstVisit(scan, inner, found.link)) continue;
       ScanFolder(scan, inner, depth + 1);
       continue;
     }
@@ -134,8 +135,7 @@ void ScanFolder(Scan& scan, const char* folder, int depth) {
     // A path longer than the current path holds is skipped, never cut into
     // another path.
     char path[kCurrentPathSize];
-    const int length = std::snprintf(path, sizeof path, "%s\\%s", folder, name);
-    if (length < 0 || length >= kCurrentPathSize) continue;
+    if (!JoinPath(folder, name, found.utf8, path, sizeof path)) continue;
     CachedFile seen;
     seen.size = found.size;
     seen.written = found.written;
@@ -152,6 +152,23 @@ void ScanFolder(Scan& scan, const char* folder, int depth) {
     }
   }
   CloseListing(listing);
+}
+
+// Whether to read the list file as UTF-8: on Windows NT, when it starts with
+// a byte-order mark or is well-formed UTF-8 throughout (as a file of ASCII
+// alone is, which reads the same either way, but for its paths of MAX_PATH
+// characters or more). The file is read from its start again after.
+bool Utf8List(std::FILE* list) {
+  if (IsWindows95Family()) return false;
+  char bytes[4096];
+  Utf8Check check;
+  bool marked = false;
+  for (size_t read, total = 0; check.valid && (read = std::fread(bytes, 1, sizeof bytes, list)) > 0; total += read) {
+    if (total == 0) marked = read >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0;
+    FeedUtf8(check, bytes, read);
+  }
+  std::rewind(list);
+  return marked || WellFormedUtf8(check);
 }
 
 // The list file, relative to the picture folder unless its name is a full
@@ -184,7 +201,11 @@ void ReadListFile(const char* name, const char* folder, ImageCatalogue& out) {
     _close(descriptor);
     return;
   }
-  ReadImageList(out, list);
+  if (Utf8List(list)) {
+    ReadUtf8ImageList(out, list, PathTextOfUtf8);
+  } else {
+    ReadImageList(out, list);
+  }
   std::fclose(list);
 }
 

@@ -2,5 +2,7 @@
 // into it, slide preparation reads it, and its name is the slide's caption.
 #pragma once
 
-constexpr int kCurrentPathSize = 264;  // up to 263 characters
+// Up to 2047 bytes: 2047 ANSI characters, or about 680 of a script that takes
+// three bytes each in UTF-8.
+constexpr int kCurrentPathSize = 2048;
 extern char CurrentPath[kCurrentPathSize];

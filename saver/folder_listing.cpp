@@ -1,6 +1,9 @@
 #include "saver/folder_listing.h"
 
+#include <string>
+
 #include "host/windows_family.h"
+#include "saver/path_text_win.h"
 
 namespace {
 
@@ -9,11 +12,16 @@ bool Advance(FolderListing& listing) {
                       : FindNextFileA(listing.search, &listing.ansiData) != 0;
 }
 
-// The ANSI name of the current entry: the exact conversion of its name, else
-// its 8.3 name; false when it has neither.
-bool AnsiNameOf(const WIN32_FIND_DATAW& data, char (&name)[MAX_PATH]) {
-  if (ExactAnsiName(data.cFileName, name)) return true;
-  return data.cAlternateFileName[0] && ExactAnsiName(data.cAlternateFileName, name);
+// The name of the current entry: exact ANSI, else UTF-8, else its 8.3 name;
+// false when it has none of them.
+bool NameOf(const WIN32_FIND_DATAW& data, FolderEntry& entry) {
+  entry.utf8 = false;
+  if (ExactAnsiName(data.cFileName, entry.name, sizeof entry.name)) return true;
+  if (ExactNameInCodePage(CP_UTF8, data.cFileName, entry.name, sizeof entry.name)) {
+    entry.utf8 = true;
+    return true;
+  }
+  return data.cAlternateFileName[0] && ExactAnsiName(data.cAlternateFileName, entry.name, sizeof entry.name);
 }
 
 template <typename FindData>
@@ -26,44 +34,18 @@ void Describe(const FindData& data, FolderEntry& entry) {
 
 }  // namespace
 
-bool ExactAnsiName(const wchar_t* name, char (&out)[MAX_PATH]) { return ExactNameInCodePage(GetACP(), name, out); }
-
-bool ExactNameInCodePage(UINT codePage, const wchar_t* name, char (&out)[MAX_PATH]) {
-  // Every ANSI code page holds ASCII as it is: most names need no converter.
-  size_t i = 0;
-  for (; name[i] && name[i] < 0x80 && i < MAX_PATH - 1; ++i) out[i] = static_cast<char>(name[i]);
-  if (!name[i]) {
-    out[i] = '\0';
-    return true;
-  }
-  if (codePage != CP_UTF8) {
-    BOOL usedDefault = FALSE;
-    const int length =
-        WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, name, -1, out, sizeof out, nullptr, &usedDefault);
-    return length > 0 && !usedDefault;
-  }
-  // A lone surrogate would become U+FFFD: the name must come back as it was.
-  const int length = WideCharToMultiByte(CP_UTF8, 0, name, -1, out, sizeof out, nullptr, nullptr);
-  wchar_t back[MAX_PATH];
-  if (length <= 0 || MultiByteToWideChar(CP_UTF8, 0, out, -1, back, MAX_PATH) <= 0) return false;
-  for (i = 0; name[i] && back[i] == name[i]; ++i) {
-  }
-  return back[i] == name[i];
-}
-
 bool OpenListing(FolderListing& listing, const char* folder) {
   listing = FolderListing{};
   listing.wide = !IsWindows95Family();
-  // The folder texts of the scan are shorter than 259 characters; the
-  // system says whether the pattern is too long for it.
-  char pattern[MAX_PATH + 8];
-  if (lstrlenA(folder) >= MAX_PATH) return false;
-  wsprintfA(pattern, "%s\\*.*", folder);
   if (listing.wide) {
-    wchar_t widePattern[MAX_PATH + 8];
-    if (!MultiByteToWideChar(CP_ACP, 0, pattern, -1, widePattern, MAX_PATH + 8)) return false;
-    listing.search = FindFirstFileW(widePattern, &listing.wideData);
+    std::string pattern = folder;
+    pattern += "\\*.*";
+    listing.search = FindFirstFileW(WideFilePath(pattern.c_str()).c_str(), &listing.wideData);
   } else {
+    // The Windows 95 family opens no path of MAX_PATH characters or more.
+    char pattern[MAX_PATH + 8];
+    if (lstrlenA(folder) >= MAX_PATH) return false;
+    wsprintfA(pattern, "%s\\*.*", folder);
     listing.search = FindFirstFileA(pattern, &listing.ansiData);
   }
   listing.pending = listing.search != INVALID_HANDLE_VALUE;
@@ -76,10 +58,11 @@ bool NextEntry(FolderListing& listing, FolderEntry& entry) {
     listing.pending = false;
     if (!listing.wide) {
       lstrcpynA(entry.name, listing.ansiData.cFileName, sizeof entry.name);
+      entry.utf8 = false;
       Describe(listing.ansiData, entry);
       return true;
     }
-    if (AnsiNameOf(listing.wideData, entry.name)) {
+    if (NameOf(listing.wideData, entry)) {
       Describe(listing.wideData, entry);
       return true;
     }

@@ -1,13 +1,13 @@
-// The entries of a folder, each under a name that the ANSI file functions
-// open as that very entry.
+// The entries of a folder, each under a name that opens that very entry.
 //
 // Windows hands an ANSI program "best-fit" names for characters its code page
 // lacks (an "Omega" for a file named with the Greek letter, which may be
 // another file) or names with "?" that open nothing. So on Windows NT the
-// listing reads the directory with the wide-character functions and keeps a
-// name only when it converts exactly; otherwise it takes the entry's 8.3
-// short name, and skips the entry when the volume has none. The Windows 95
-// family, whose wide-character functions are stubs, lists with the ANSI ones.
+// listing reads the directory with the wide-character functions: a name the
+// code page holds exactly comes in ANSI, any other in UTF-8, to be opened
+// with the wide-character functions (and only when it is valid UTF-16 does
+// the entry's 8.3 short name stand in for it). The Windows 95 family, whose
+// wide-character functions are stubs, lists with the ANSI ones.
 #pragma once
 #include <windows.h>
 
@@ -21,25 +21,21 @@ struct FolderListing {
   WIN32_FIND_DATAA ansiData;
 };
 
+// A name of MAX_PATH UTF-16 units takes three bytes for each in UTF-8.
+constexpr int kEntryNameSize = 3 * MAX_PATH;
+
 struct FolderEntry {
-  char name[MAX_PATH];
+  char name[kEntryNameSize];
+  bool utf8;          // the name is UTF-8, not ANSI
   bool directory;
   bool link;          // a symbolic link, junction or other reparse point
   uint64_t size;      // bytes
   uint64_t written;   // last write time, 100 ns units since 1601
 };
 
-// Starts listing the folder whose full path is `folder` (no trailing
-// backslash); false when it cannot be read.
+// Starts listing the folder whose full path is `folder` (path text, no
+// trailing backslash); false when it cannot be read.
 bool OpenListing(FolderListing& listing, const char* folder);
-// The next entry that has an ANSI name; false at the end.
+// The next entry that has a name to open it by; false at the end.
 bool NextEntry(FolderListing& listing, FolderEntry& entry);
 void CloseListing(FolderListing& listing);
-
-// The exact ANSI form of a wide-character name, or false when the code page
-// cannot hold it (a default character or a best-fit one would be needed).
-bool ExactAnsiName(const wchar_t* name, char (&out)[MAX_PATH]);
-// The same in the given code page. UTF-8 (which Windows 10 and 11 offer as
-// the ANSI code page) holds every name that is valid UTF-16; the converter
-// takes neither the best-fit flag nor the default-character test for it.
-bool ExactNameInCodePage(UINT codePage, const wchar_t* name, char (&out)[MAX_PATH]);

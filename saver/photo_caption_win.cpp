@@ -4,6 +4,9 @@
 
 #include "imagelib/exif_date.h"
 #include "saver/caption_line.h"
+#include "saver/current_path.h"
+#include "saver/path_text.h"
+#include "saver/path_text_win.h"
 #include "saver/picture_formats.h"
 
 namespace {
@@ -21,8 +24,7 @@ constexpr int32_t kPadding = 2;
 
 bool ExifTaken(const char* path, SYSTEMTIME* taken) {
   if (FileTypeOf(path) != FileType::Jpeg) return false;
-  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = OpenExistingPath(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_ATTRIBUTE_NORMAL);
   if (file == INVALID_HANDLE_VALUE) return false;
   std::string start(kExifSearchBytes, '\0');
   DWORD read = 0;
@@ -43,14 +45,9 @@ bool ExifTaken(const char* path, SYSTEMTIME* taken) {
   return true;
 }
 
-// FindFirstFileA rather than GetFileAttributesExA, which Windows 95 lacks.
 bool LastWritten(const char* path, SYSTEMTIME* written) {
-  WIN32_FIND_DATAA data;
-  HANDLE found = FindFirstFileA(path, &data);
-  if (found == INVALID_HANDLE_VALUE) return false;
-  FindClose(found);
-  FILETIME local;
-  return FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) && FileTimeToSystemTime(&local, written);
+  FILETIME utc, local;
+  return LastWriteTimeOf(path, &utc) && FileTimeToLocalFileTime(&utc, &local) && FileTimeToSystemTime(&local, written);
 }
 
 std::string Formatted(const SYSTEMTIME& time) {
@@ -63,12 +60,16 @@ std::string Formatted(const SYSTEMTIME& time) {
 }  // namespace
 
 void PhotoCaptionText(const char* path, char* text, int32_t size) {
-  char full[MAX_PATH];
-  const DWORD fullLength = GetFullPathNameA(path, sizeof full, full, nullptr);
-  const CaptionParts parts = SplitPicturePath(fullLength > 0 && fullLength < sizeof full ? full : path);
+  char full[kCurrentPathSize];
+  const char* source = FullPathOf(path, full, sizeof full) ? full : path;
+  const CaptionParts parts = SplitPicturePath(TextBody(source));
   SYSTEMTIME time;
-  const std::string taken = ExifTaken(path, &time) || LastWritten(path, &time) ? Formatted(time) : "";
-  lstrcpynA(text, (parts.name + "\n" + parts.folder + "\n" + taken).c_str(), size);
+  std::string taken = ExifTaken(path, &time) || LastWritten(path, &time) ? Formatted(time) : "";
+  // A path in UTF-8 makes the whole caption UTF-8, the date in the user's
+  // code page included.
+  const std::string mark = IsUtf8Text(source) ? std::string(1, kUtf8Mark) : std::string();
+  if (!mark.empty()) taken = Utf8TextOf(taken.c_str());
+  lstrcpynA(text, (mark + parts.name + "\n" + parts.folder + "\n" + taken).c_str(), size);
 }
 
 HFONT CreateCaptionFont(int32_t screenHeight) {
@@ -81,9 +82,13 @@ HFONT CreateCaptionFont(int32_t screenHeight) {
 }
 
 void DrawPhotoCaption(HDC dc, const EffectTarget& target) {
-  const std::string text = target.caption;
+  // A caption in UTF-8 keeps its mark before every text it is measured and
+  // drawn as.
+  const std::string mark = IsUtf8Text(target.caption) ? std::string(1, kUtf8Mark) : std::string();
+  const std::string text = TextBody(target.caption);
   const size_t first = text.find('\n'), second = first == std::string::npos ? first : text.find('\n', first + 1);
   CaptionParts parts;
+  parts.utf8 = !mark.empty();
   parts.name = text.substr(0, first);
   if (second != std::string::npos) {
     parts.folder = text.substr(first + 1, second - first - 1);
@@ -91,12 +96,11 @@ void DrawPhotoCaption(HDC dc, const EffectTarget& target) {
   }
   HFONT font = CreateCaptionFont(target.height);
   HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
-  const auto measure = [dc](const std::string& line) {
-    SIZE extent = {};
-    GetTextExtentPoint32A(dc, line.c_str(), static_cast<int>(line.size()), &extent);
-    return static_cast<int32_t>(extent.cx);
+  const auto measure = [dc, &mark](const std::string& line) {
+    const std::string text = mark + line;
+    return static_cast<int32_t>(PathTextExtent(dc, text.c_str(), static_cast<int>(text.size())).cx);
   };
-  const std::string line = FitCaptionLine(parts, target.width - 2 * kMargin, measure);
+  const std::string line = mark + FitCaptionLine(parts, target.width - 2 * kMargin, measure);
   TEXTMETRICA metrics = {};
   GetTextMetricsA(dc, &metrics);
   RECT bar;
@@ -104,8 +108,8 @@ void DrawPhotoCaption(HDC dc, const EffectTarget& target) {
   FillRect(dc, &bar, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(255, 255, 255));
-  DrawTextA(dc, line.c_str(), static_cast<int>(line.size()), &bar,
-            DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+  DrawPathText(dc, line.c_str(), static_cast<int>(line.size()), &bar,
+               DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
   if (font) {
     SelectObject(dc, previous);
     DeleteObject(font);

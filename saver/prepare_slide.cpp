@@ -7,6 +7,7 @@
 #include "imagelib/imagelib_win.h"
 #include "saver/fit_to_target.h"
 #include "saver/message_pump.h"
+#include "saver/path_text_win.h"
 #include "saver/picture_formats.h"
 #include "saver/picture_reader.h"
 
@@ -141,7 +142,7 @@ SlideImage DecodeSlide(const char* path, const SlideTarget& target, PreparationS
   int32_t w = 0, h = 0, orientation = 1;
   const bool scaledDecode = target.reducedDecode && type == FileType::Jpeg;
   ReducedDecode reduced = {target.width, target.height, target.aspect, target.reduce, target.enlarge, {}};
-  ImgFile file = ImgOpenFile(path);
+  ImgFile file = OpenPicture(path);
   // A picture comes as stored and is turned while it is fitted: a turned
   // copy of a huge picture would double the memory it takes.
   uint8_t* pixels = ReadPicture(file, type, target.upright, scaledDecode ? ChooseReducedScale : nullptr, &reduced, &w,

@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "host/windows_family.h"
 #include "saver/advance_slide.h"
+#include "saver/path_text.h"
+#include "saver/path_text_win.h"
 #include "saver/photo_caption.h"
 #include "saver/settings.h"
 #include "saver/show_state.h"
@@ -127,8 +130,7 @@ void AskToOpenFolder() {
   Show.openFolder[0] = '\0';
   if (!path) return;
   // A list file's relative paths lead from the working directory of now.
-  const DWORD length = GetFullPathNameA(path, kCurrentPathSize, Show.openFolder, nullptr);
-  if (length == 0 || length >= static_cast<DWORD>(kCurrentPathSize)) Show.openFolder[0] = '\0';
+  if (!FullPathOf(path, Show.openFolder, kCurrentPathSize)) Show.openFolder[0] = '\0';
 }
 
 void CloseRefused() { Show.openFolder[0] = '\0'; }
@@ -136,13 +138,25 @@ void CloseRefused() { Show.openFolder[0] = '\0'; }
 void OpenFolderIfAsked() {
   if (!Show.openFolder[0]) return;
   const std::string explorer = ExplorerPath();
-  std::string command = "\"" + explorer + "\" /select,\"" + Show.openFolder + "\"";
-  Show.openFolder[0] = '\0';
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
-  if (CreateProcessA(explorer.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                     &process)) {
+  bool started;
+  if (IsUtf8Text(Show.openFolder) && !IsWindows95Family()) {
+    // A name the code page cannot hold goes on in UTF-16.
+    const std::wstring program = WideTextOf(explorer.c_str());
+    std::wstring command = L"\"" + program + L"\" /select,\"" + WideTextOf(Show.openFolder) + L"\"";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    started = CreateProcessW(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                             &process) != 0;
+  } else {
+    std::string command = "\"" + explorer + "\" /select,\"" + Show.openFolder + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    started = CreateProcessA(explorer.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                             &process) != 0;
+  }
+  Show.openFolder[0] = '\0';
+  if (started) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }

@@ -55,6 +55,7 @@
 #include "saver/catalogue.h"
 #include "saver/catalogue_build.h"
 #include "saver/current_path.h"
+#include "saver/path_text_win.h"
 #include "saver/picture_formats_win.h"
 #include "saver/settings_file.h"
 #endif
@@ -353,8 +354,10 @@ int CatalogueCommand(int argc, char** argv) {
   LoadPictureFormats(Settings.allformats != 0);
   const int32_t count = BuildCatalogue(Settings);
   std::printf("count %d\n", count);
+  // Paths in UTF-8, whatever the code page, so names in any script come out
+  // whole.
   for (int32_t i = 0; i < count; ++i) {
-    std::fputs(Catalogue.index[i]->path, stdout);
+    std::fputs(Utf8TextOf(Catalogue.index[i]->path).c_str(), stdout);
     std::fputc('\n', stdout);
   }
   if (count > 0 && picks > 0) {
@@ -368,7 +371,7 @@ int CatalogueCommand(int argc, char** argv) {
       } else {
         PickSequential();
       }
-      std::printf("%s\n", CurrentPath);
+      std::printf("%s\n", Utf8TextOf(CurrentPath).c_str());
     }
   }
   ReleaseCatalogue();

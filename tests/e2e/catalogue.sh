@@ -151,27 +151,28 @@ listed=$(timeout 60 wine "$IMGTOOL" catalogue 2>/dev/null | tr -d '\r')
 [ "$(head -n 1 <<< "$listed")" = "count 31" ] || fail "a tree of links: $(head -n 1 <<< "$listed")"
 [ "$(tail -n +2 <<< "$listed" | sed 's/.*\\//' | sort -u | wc -l)" = 31 ] || fail "a tree of links: a picture listed twice"
 
-# Names the ANSI code page cannot hold: each is listed once, under a name
-# that opens that very file (its 8.3 name), never a best-fit name that opens
-# another file or a name with "?" that opens none. Every picture has a width
-# of its own to tell them apart.
+# Names the ANSI code page cannot hold: each is listed once under its real
+# name (printed in UTF-8), never a best-fit name that opens another file, a
+# name with "?" that opens none, or its 8.3 name; a path of more than 300
+# characters too. Every picture has a width of its own: with the minimum
+# size at 102 the probe opens each listed path and drops the one 101 wide.
 unicode="$tree/unicode"
-mkdir -p "$unicode/Ünïcode ☃"
+deep="$unicode/$(printf 'a%.0s' {1..100})/$(printf 'b%.0s' {1..100})/$(printf 'c%.0s' {1..100})"
+mkdir -p "$unicode/Ünïcode ☃" "$deep"
 /usr/bin/convert -size 101x10 xc:red "$unicode/Omega.jpg"
 /usr/bin/convert -size 102x10 xc:red "$unicode/Ωmega.jpg"
 /usr/bin/convert -size 103x10 xc:red "$unicode/日本.jpg"
 /usr/bin/convert -size 104x10 xc:red "$unicode/smile 😀.jpg"
 /usr/bin/convert -size 105x10 xc:red "$unicode/Ünïcode ☃/inside.jpg"
-settings "dir=$(winepath -w "$unicode")"
-widths=""
-listed=$(timeout 60 wine "$IMGTOOL" catalogue 2>/dev/null | tr -d '\r' | tail -n +2)
-while IFS= read -r path; do
-  case "$path" in *'?'*) fail "a name with a question mark: $path" ;; esac
-  widths="$widths $(wine "$IMGTOOL" info "$path" 2>/dev/null | tr -d '\r' | cut -d' ' -f1)"
-done <<< "$listed"
-[ "$(echo $widths | tr ' ' '\n' | sort -n | tr '\n' ' ')" = "101 102 103 104 105 " ] ||
-  fail "names the code page lacks: the listed paths open pictures of widths$widths
-$listed"
+/usr/bin/convert -size 106x10 xc:red "$deep/café.jpg"
+long="T\\unicode\\$(printf 'a%.0s' {1..100})\\$(printf 'b%.0s' {1..100})\\$(printf 'c%.0s' {1..100})\\café.jpg"
+settings "dir=$(winepath -w "$unicode")" minsize=1 minsizex=102 minsizey=1
+expect_catalogue "names the code page lacks, and a path of 300 characters" "count 5
+$long
+T\\unicode\\smile 😀.jpg
+T\\unicode\\Ünïcode ☃\\inside.jpg
+T\\unicode\\Ωmega.jpg
+T\\unicode\\日本.jpg"
 
 rm -f "$ini"
 expect_catalogue "no settings file: no folder, no pictures" "count 0"

@@ -34,7 +34,7 @@
 #include "saver/clock.h"
 #include "saver/current_path.h"
 #include "saver/fit_to_target.h"
-#include "saver/folder_listing.h"
+#include "saver/path_text_win.h"
 #include "saver/message_pump.h"
 #include "saver/photo_caption.h"
 #include "saver/picture_formats.h"
@@ -657,7 +657,7 @@ TEST(FolderNames, ANameConvertsExactlyOrNotAtAll) {
   };
   for (const Case& c : cases) {
     char out[MAX_PATH];
-    const bool exact = ExactNameInCodePage(c.codePage, c.name, out);
+    const bool exact = ExactNameInCodePage(c.codePage, c.name, out, sizeof out);
     EXPECT_EQ(exact, c.exact != nullptr) << c.codePage << " " << (c.exact ? c.exact : "none");
     if (exact && c.exact) EXPECT_STREQ(out, c.exact) << c.codePage;
   }
