@@ -174,6 +174,25 @@ T\\unicode\\Ünïcode ☃\\inside.jpg
 T\\unicode\\Ωmega.jpg
 T\\unicode\\日本.jpg"
 
+# List files: UTF-8 with a byte-order mark and without one (its names in
+# any script, a path of 300 characters whole), and an ANSI one (code page
+# 1252, "caf\xe9"), which reads as it always has.
+printf '\xef\xbb\xbfT\\unicode\\\xe6\x97\xa5\xe6\x9c\xac.jpg\r\nT\\unicode\\Omega.jpg\r\n' > "$unicode/bom.txt"
+printf '%s\nT\\unicode\\\xce\xa9mega.jpg\n' "${long//\\\\/\\}" > "$unicode/plain.txt"
+printf 'T\\caf\xe9.jpg\n' > "$unicode/ansi.txt"
+for list in bom plain ansi; do sed -i "s|T|$(winepath -w "$tree" | sed 's/\\/\\\\/g')|" "$unicode/$list.txt"; done
+settings "dir=$(winepath -w "$unicode")" useimagelist=1 imagelist=bom.txt
+expect_catalogue "a UTF-8 list file with a byte-order mark" "count 2
+T\\unicode\\Omega.jpg
+T\\unicode\\日本.jpg"
+settings "dir=$(winepath -w "$unicode")" useimagelist=1 imagelist=plain.txt
+expect_catalogue "a UTF-8 list file without one" "count 2
+$long
+T\\unicode\\Ωmega.jpg"
+settings "dir=$(winepath -w "$unicode")" useimagelist=1 imagelist=ansi.txt
+expect_catalogue "an ANSI list file" "count 1
+T\\café.jpg"
+
 rm -f "$ini"
 expect_catalogue "no settings file: no folder, no pictures" "count 0"
 

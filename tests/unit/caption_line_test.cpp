@@ -52,4 +52,18 @@ TEST(CaptionLine, TheFolderGivesWayFirstAndTheNameStaysWhole) {
   EXPECT_EQ(FitCaptionLine({"a.jpg", "\\\\server\\share\\x", ""}, 20, measure), "a.jpg   ...\\share\\x");
 }
 
+// A name in UTF-8 is cut between its characters, never inside one: each
+// of "日本語日本語" takes three bytes.
+TEST(CaptionLine, AUtf8NameIsCutBetweenCharacters) {
+  const auto characters = [](const std::string& text) {
+    int32_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+  };
+  CaptionParts parts = {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "", ""};
+  parts.utf8 = true;
+  EXPECT_EQ(FitCaptionLine(parts, 5, characters), "\xE6\x97\xA5\xE6\x9C\xAC...");
+  EXPECT_EQ(FitCaptionLine(parts, 4, characters), "\xE6\x97\xA5...");
+}
+
 }  // namespace

@@ -67,6 +67,9 @@ TEST(Catalogue, SortsFoldingCaseWithUnderscoreAndBackslashBeforeLetters) {
   EXPECT_LT(ComparePaths("a\\z.jpg", "aa.jpg"), 0);
   EXPECT_EQ(ComparePaths("ABC.JPG", "abc.jpg"), 0);
   EXPECT_GT(ComparePaths("\xE9.jpg", "z.jpg"), 0);  // bytes compare unsigned
+  // A path kept in UTF-8 sorts by its text after the mark.
+  EXPECT_GT(ComparePaths("\x01" "C:\\\xCE\xA9.jpg", "c:\\z.jpg"), 0);
+  EXPECT_LT(ComparePaths("\x01" "C:\\a.jpg", "C:\\b.jpg"), 0);
   Build({"pics\\C.jpg", "aa.jpg", "Pics\\b.jpg", "a_b.jpg"});
   EXPECT_EQ(Paths(), (std::vector<std::string>{"a_b.jpg", "aa.jpg", "Pics\\b.jpg", "pics\\C.jpg"}));
 }
@@ -95,6 +98,27 @@ TEST(Catalogue, ListFileLines) {
     SortCatalogue(Catalogue);
     EXPECT_EQ(Paths(), c.paths) << c.name;
   }
+  ReleaseCatalogue();
+}
+
+// A UTF-8 list file: its byte-order mark goes, every line is converted, a
+// line the converter refuses or one too long for any path is skipped whole
+// (a long line of an ANSI list file comes as several).
+TEST(Catalogue, Utf8ListFileLines) {
+  const auto convert = [](const char* line, char* path, size_t size) {
+    if (std::strncmp(line, "bad", 3) == 0) return false;
+    return std::snprintf(path, size, "[%s]", line) < static_cast<int>(size);
+  };
+  const std::string longest(kCurrentPathSize - 3, 'x'), tooLong(kCurrentPathSize, 'y');
+  const std::string text = "\xEF\xBB\xBF\xCE\xA9mega.jpg\nbad one.jpg\nabcd\n" + tooLong + "\n" + longest + "\nlast.jpg";
+  ReleaseCatalogue();
+  TempFile list(Bytes(text.begin(), text.end()), ".txt");
+  std::FILE* stream = std::fopen(list.path(), "r");
+  ASSERT_NE(stream, nullptr);
+  ReadUtf8ImageList(Catalogue, stream, convert);
+  std::fclose(stream);
+  SortCatalogue(Catalogue);
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"[last.jpg]", "[" + longest + "]", "[\xCE\xA9mega.jpg]"}));
   ReleaseCatalogue();
 }
 

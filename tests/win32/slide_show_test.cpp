@@ -34,8 +34,8 @@
 #include "saver/clock.h"
 #include "saver/current_path.h"
 #include "saver/fit_to_target.h"
-#include "saver/path_text_win.h"
 #include "saver/message_pump.h"
+#include "saver/path_text_win.h"
 #include "saver/photo_caption.h"
 #include "saver/picture_formats.h"
 #include "saver/prefetch.h"
@@ -563,6 +563,18 @@ TEST_F(SlideShowTest, TheDetailedCaptionTellsWhenThePhotoWasTaken) {
     PhotoCaptionText(path.c_str(), text, sizeof text);
     EXPECT_EQ(std::string(text), std::string(c.name) + "\n" + folder_ + "\n" + c.taken);
   }
+  // A name the code page cannot hold: its Exif read through the wide
+  // functions, and the whole caption in UTF-8.
+  const std::string ascii = folder_ + "\\written.jpg";
+  Overwrite(ascii, std::string(cases[0].bytes.begin(), cases[0].bytes.end()));
+  const std::wstring wide = WideTextOf(folder_.c_str()) + L"\\\u65e5\u672c.jpg";
+  ASSERT_TRUE(MoveFileW(WideTextOf(ascii.c_str()).c_str(), wide.c_str()));
+  char path[kCurrentPathSize], text[kCaptionTextSize];
+  ASSERT_TRUE(PathTextOf(wide.c_str(), path, sizeof path));
+  PhotoCaptionText(path, text, sizeof text);
+  DeleteFileW(wide.c_str());
+  EXPECT_EQ(std::string(text), "\x01\xE6\x97\xA5\xE6\x9C\xAC.jpg\n" + Utf8TextOf(folder_.c_str()) + "\n" +
+                                   Utf8TextOf(cases[0].taken.c_str()));
 
   // The bar's height follows the screen's; the path's bar is 20 pixels.
   const auto barHeight = [](int32_t width, int32_t height) {
@@ -636,6 +648,80 @@ TEST_F(SlideShowTest, WithAllformatsThePicturesOfTheSystemsCodecsShow) {
   SetExtraFormats(false, {});
 }
 
+// The caption bar as the system draws the text in white on black over the
+// top 20 rows.
+std::vector<COLORREF> DrawnCaption(HWND window, int width, const std::wstring& text) {
+  HDC screen = GetDC(window);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, 20);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  RECT bar = {0, 0, width, 20};
+  FillRect(dc, &bar, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(255, 255, 255));
+  DrawTextW(dc, text.c_str(), -1, &bar, DT_SINGLELINE | DT_CENTER);
+  SelectObject(dc, previous);
+  std::vector<COLORREF> pixels = ReadBitmapPixels(bitmap, width, 20);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(window, screen);
+  return pixels;
+}
+
+// Names the ANSI code page cannot hold, a folder of such a name, and a path
+// of more than 300 characters: each picture is listed once by its real name,
+// shown, and captioned as the system draws that name.
+TEST_F(SlideShowTest, NamesInAnyScriptAndLongPathsAreShownAndCaptionedByTheirRealNames) {
+  const std::wstring folder = WideTextOf(folder_.c_str());
+  const std::wstring greek = folder + L"\\\u0395\u03bb\u03bb\u03ac\u03b4\u03b1";
+  const std::wstring deep = folder + L"\\" + std::wstring(100, L'a');
+  const std::wstring deeper = deep + L"\\" + std::wstring(100, L'b');
+  const std::wstring deepest = deeper + L"\\" + std::wstring(100, L'c');
+  const std::vector<std::pair<std::wstring, COLORREF>> pictures = {
+      {folder + L"\\caf\u00e9.bmp", RGB(0, 0, 255)},
+      {folder + L"\\\u03a9mega.bmp", RGB(255, 0, 0)},
+      {folder + L"\\\u65e5\u672c.bmp", RGB(0, 255, 0)},
+      {folder + L"\\smile \U0001F600.bmp", RGB(255, 255, 0)},
+      {greek + L"\\\u03b5\u03b9\u03ba\u03cc\u03bd\u03b1.bmp", RGB(255, 0, 255)},
+      {deepest + L"\\long.bmp", RGB(0, 255, 255)},
+  };
+  const std::vector<std::wstring> folders = {greek, deep, deeper, deepest};
+  const auto prefixed = [](const std::wstring& path) { return L"\\\\?\\" + path; };
+  for (const std::wstring& made : folders) CreateDirectoryW(prefixed(made).c_str(), nullptr);
+  for (const auto& picture : pictures) {
+    const COLORREF colour = picture.second;
+    const std::string written = Picture("written.bmp", 32, 32, [colour](int, int) { return colour; });
+    EXPECT_TRUE(MoveFileW(WideTextOf(written.c_str()).c_str(), prefixed(picture.first).c_str()));
+  }
+  files_.pop_back();
+
+  WriteSettings({{"speed", "600000"}, {"interactive", "1"}, {"showfname", "1"}, {"recurse", "1"}});
+  StartFullScreen();
+  EXPECT_EQ(Catalogue.count, 6);
+  ASSERT_TRUE(Run([] { return Primary(Show).SlideRevealed == 1 && !Show.changing; }, 20000));
+  std::vector<std::pair<std::wstring, COLORREF>> shown;
+  for (int i = 0; i < 6; ++i) {
+    const std::wstring path = WideTextOf(Primary(Show).path);
+    shown.emplace_back(path, ReadWindowPixels(window_, Width() / 2, Height() / 2, 1, 1)[0]);
+    EXPECT_EQ(ReadWindowPixels(window_, 0, 0, Width(), 20), DrawnCaption(window_, Width(), path))
+        << "caption " << i;
+    SendMessageA(window_, WM_KEYDOWN, VK_RETURN, 0);
+  }
+  CloseSaver();
+  for (const auto& picture : pictures) DeleteFileW(prefixed(picture.first).c_str());
+  for (auto made = folders.rbegin(); made != folders.rend(); ++made) RemoveDirectoryW(prefixed(*made).c_str());
+
+  std::sort(shown.begin(), shown.end());
+  std::vector<std::pair<std::wstring, COLORREF>> expected = pictures;
+  std::sort(expected.begin(), expected.end());
+  // On a palette display the colours are the quantizer's: the names only.
+  if (Show.colourDepth <= 8) {
+    for (auto& picture : shown) picture.second = 0;
+    for (auto& picture : expected) picture.second = 0;
+  }
+  EXPECT_TRUE(shown == expected);
+}
+
 // A name is listed under its exact form in the ANSI code page or not at
 // all; where that code page is UTF-8, every valid name has one.
 TEST(FolderNames, ANameConvertsExactlyOrNotAtAll) {
@@ -661,6 +747,32 @@ TEST(FolderNames, ANameConvertsExactlyOrNotAtAll) {
     EXPECT_EQ(exact, c.exact != nullptr) << c.codePage << " " << (c.exact ? c.exact : "none");
     if (exact && c.exact) EXPECT_STREQ(out, c.exact) << c.codePage;
   }
+}
+
+// A path joins in ANSI while both parts are ANSI and wholly in UTF-8 as soon
+// as one is not; the wide functions get the "\\?\" form from MAX_PATH
+// characters on, a share's as "\\?\UNC\".
+TEST(FolderNames, PathsJoinAndWidenLosingNothing) {
+  char out[64];
+  ASSERT_TRUE(JoinPath("C:\\a", "b.jpg", false, out, sizeof out));
+  EXPECT_STREQ(out, "C:\\a\\b.jpg");
+  ASSERT_TRUE(JoinPath("C:\\a", "\xCE\xA9.jpg", true, out, sizeof out));
+  EXPECT_STREQ(out, "\x01" "C:\\a\\\xCE\xA9.jpg");
+  ASSERT_TRUE(JoinPath("\x01" "C:\\\xCE\xA9", "b.jpg", false, out, sizeof out));
+  EXPECT_STREQ(out, "\x01" "C:\\\xCE\xA9\\b.jpg");
+  EXPECT_FALSE(JoinPath("C:\\a", "b.jpg", false, out, 10));
+  EXPECT_FALSE(JoinPath("C:\\a", "\xCE\xA9.jpg", true, out, 10));
+
+  ASSERT_TRUE(PathTextOf(L"C:\\\u03a9.jpg", out, sizeof out));
+  EXPECT_STREQ(out, "\x01" "C:\\\xCE\xA9.jpg");
+  EXPECT_FALSE(PathTextOf(L"C:\\\xd800.jpg", out, sizeof out));
+  EXPECT_EQ(WideTextOf("\x01" "C:\\\xCE\xA9.jpg"), L"C:\\\u03a9.jpg");
+
+  const std::string name(300, 'x');
+  EXPECT_EQ(WideFilePath("C:\\a.jpg"), L"C:\\a.jpg");
+  EXPECT_EQ(WideFilePath(("C:\\" + name).c_str()), L"\\\\?\\C:\\" + std::wstring(300, L'x'));
+  EXPECT_EQ(WideFilePath(("\\\\server\\share\\" + name).c_str()),
+            L"\\\\?\\UNC\\server\\share\\" + std::wstring(300, L'x'));
 }
 
 // The close that a pump dispatches: the test's pumps count every call of
