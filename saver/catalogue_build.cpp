@@ -65,6 +65,11 @@ struct Scan {
   ImageCatalogue& out;
   ScanControl& control;
   ScanMemory* memory;
+  // "allnames" on Windows NT: names in any script, and folders and paths as
+  // long as the current path holds; else names in the code page and the
+  // limits of the ANSI file functions.
+  bool anyName;
+  size_t folderSize, pathSize;
   // A folder can be reached twice only through a link. Until the first link
   // the folders entered are only noted (opening each to learn its identity
   // would cost more than the scan); from then on every folder is known by
@@ -118,7 +123,7 @@ bool FirstVisit(Scan& scan, const char* folder, bool link) {
 
 void ScanFolder(Scan& scan, const char* folder, int depth) {
   FolderListing listing;
-  if (!OpenListing(listing, folder)) return;
+  if (!OpenListing(listing, folder, scan.anyName)) return;
   FolderEntry found;
   while (!Stopped(scan) && NextEntry(listing, found)) {
     const char* name = found.name;
@@ -127,7 +132,7 @@ void ScanFolder(Scan& scan, const char* folder, int depth) {
       // platform's own text of it may hold characters the code page lacks.
       char inner[kCurrentPathSize];
       if (name[0] == '.' || scan.settings.recurse != 1 || depth >= kMaxScanDepth) continue;
-      if (!JoinPath(folder, name, found.utf8, inner, sizeof inner) || !FirstVisit(scan, inner, found.link)) continue;
+      if (!JoinPath(folder, name, found.utf8, inner, scan.folderSize) || !FirstVisit(scan, inner, found.link)) continue;
       ScanFolder(scan, inner, depth + 1);
       continue;
     }
@@ -135,7 +140,7 @@ void ScanFolder(Scan& scan, const char* folder, int depth) {
     // A path longer than the current path holds is skipped, never cut into
     // another path.
     char path[kCurrentPathSize];
-    if (!JoinPath(folder, name, found.utf8, path, sizeof path)) continue;
+    if (!JoinPath(folder, name, found.utf8, path, scan.pathSize)) continue;
     CachedFile seen;
     seen.size = found.size;
     seen.written = found.written;
@@ -154,12 +159,11 @@ void ScanFolder(Scan& scan, const char* folder, int depth) {
   CloseListing(listing);
 }
 
-// Whether to read the list file as UTF-8: on Windows NT, when it starts with
-// a byte-order mark or is well-formed UTF-8 throughout (as a file of ASCII
+// Whether to read the list file as UTF-8 ("allnames"): when it starts with a
+// byte-order mark or is well-formed UTF-8 throughout (as a file of ASCII
 // alone is, which reads the same either way, but for its paths of MAX_PATH
 // characters or more). The file is read from its start again after.
 bool Utf8List(std::FILE* list) {
-  if (IsWindows95Family()) return false;
   char bytes[4096];
   Utf8Check check;
   bool marked = false;
@@ -174,7 +178,7 @@ bool Utf8List(std::FILE* list) {
 // The list file, relative to the picture folder unless its name is a full
 // path, and read only when it is a regular file on a disk: a device (COM1,
 // AUX, \\.\COM1) would block the reads for ever.
-void ReadListFile(const char* name, const char* folder, ImageCatalogue& out) {
+void ReadListFile(const char* name, const char* folder, bool anyName, ImageCatalogue& out) {
   char path[kFolderTextSize + MAX_PATH + 2];
   const bool full = name[0] == '\\' || name[0] == '/' || (name[0] && name[1] == ':');
   wsprintfA(path, full ? "%s" : "%s\\%s", full ? name : folder, name);
@@ -201,7 +205,7 @@ void ReadListFile(const char* name, const char* folder, ImageCatalogue& out) {
     _close(descriptor);
     return;
   }
-  if (Utf8List(list)) {
+  if (anyName && Utf8List(list)) {
     ReadUtf8ImageList(out, list, PathTextOfUtf8);
   } else {
     ReadImageList(out, list);
@@ -228,9 +232,10 @@ bool PictureFolderText(const char* dir, char (&folder)[kFolderTextSize]) {
 
 bool ScanCatalogue(const SaverSettings& settings, ImageCatalogue& out, ScanControl& control, ScanMemory* memory) {
   char folder[kFolderTextSize];
+  const bool anyName = settings.allnames != 0 && !IsWindows95Family();
   if (PictureFolderText(settings.dir, folder)) {
     if (settings.useimagelist != 0) {
-      ReadListFile(settings.imagelist, folder, out);
+      ReadListFile(settings.imagelist, folder, anyName, out);
       InterlockedExchange(&control.found, out.count);
       for (CatalogueEntry* entry = out.head; memory && memory->seen && entry; entry = entry->next) {
         CachedFile seen;
@@ -239,7 +244,8 @@ bool ScanCatalogue(const SaverSettings& settings, ImageCatalogue& out, ScanContr
         memory->seen->push_back(std::move(seen));
       }
     } else {
-      Scan scan{settings, out, control, memory, {}, false, {}};
+      Scan scan{settings, out, control, memory, anyName, anyName ? kCurrentPathSize : kFolderTextSize,
+                anyName ? kCurrentPathSize : kAnsiPathSize, {}, false, {}};
       FirstVisit(scan, folder, false);
       ScanFolder(scan, folder, 0);
     }

@@ -94,8 +94,10 @@ std::string CacheKey(const SaverSettings& settings) {
     key += '\n' + std::to_string(value);
   }
   key += '\n' + std::string(settings.imagelist);
-  // Keys of files kept before "allformats" existed stay as they were.
+  // Keys of files kept before "allformats" and "allnames" existed stay as
+  // they were.
   if (settings.allformats != 0) key += "\nallformats";
+  if (settings.allnames != 0) key += "\nallnames";
   return key;
 }
 

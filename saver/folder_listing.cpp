@@ -12,12 +12,12 @@ bool Advance(FolderListing& listing) {
                       : FindNextFileA(listing.search, &listing.ansiData) != 0;
 }
 
-// The name of the current entry: exact ANSI, else UTF-8, else its 8.3 name;
-// false when it has none of them.
-bool NameOf(const WIN32_FIND_DATAW& data, FolderEntry& entry) {
+// The name of the current entry: exact ANSI, else UTF-8 when any name is
+// taken, else its 8.3 name; false when it has none of them.
+bool NameOf(const WIN32_FIND_DATAW& data, bool anyName, FolderEntry& entry) {
   entry.utf8 = false;
   if (ExactAnsiName(data.cFileName, entry.name, sizeof entry.name)) return true;
-  if (ExactNameInCodePage(CP_UTF8, data.cFileName, entry.name, sizeof entry.name)) {
+  if (anyName && ExactNameInCodePage(CP_UTF8, data.cFileName, entry.name, sizeof entry.name)) {
     entry.utf8 = true;
     return true;
   }
@@ -34,9 +34,10 @@ void Describe(const FindData& data, FolderEntry& entry) {
 
 }  // namespace
 
-bool OpenListing(FolderListing& listing, const char* folder) {
+bool OpenListing(FolderListing& listing, const char* folder, bool anyName) {
   listing = FolderListing{};
   listing.wide = !IsWindows95Family();
+  listing.anyName = anyName;
   if (listing.wide) {
     std::string pattern = folder;
     pattern += "\\*.*";
@@ -62,7 +63,7 @@ bool NextEntry(FolderListing& listing, FolderEntry& entry) {
       Describe(listing.ansiData, entry);
       return true;
     }
-    if (NameOf(listing.wideData, entry)) {
+    if (NameOf(listing.wideData, listing.anyName, entry)) {
       Describe(listing.wideData, entry);
       return true;
     }

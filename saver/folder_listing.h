@@ -3,10 +3,11 @@
 // Windows hands an ANSI program "best-fit" names for characters its code page
 // lacks (an "Omega" for a file named with the Greek letter, which may be
 // another file) or names with "?" that open nothing. So on Windows NT the
-// listing reads the directory with the wide-character functions: a name the
-// code page holds exactly comes in ANSI, any other in UTF-8, to be opened
-// with the wide-character functions (and only when it is valid UTF-16 does
-// the entry's 8.3 short name stand in for it). The Windows 95 family, whose
+// listing reads the directory with the wide-character functions and keeps a
+// name that the code page holds exactly; any other comes in UTF-8, to be
+// opened with the wide-character functions, when the listing takes names in
+// any script ("allnames"), else by the entry's 8.3 short name, and the entry
+// is skipped when it has neither. The Windows 95 family, whose
 // wide-character functions are stubs, lists with the ANSI ones.
 #pragma once
 #include <windows.h>
@@ -16,6 +17,7 @@
 struct FolderListing {
   HANDLE search = INVALID_HANDLE_VALUE;
   bool wide = false;
+  bool anyName = false;  // names the code page cannot hold come in UTF-8
   bool pending = false;  // the entry found by the last search call is unread
   WIN32_FIND_DATAW wideData;
   WIN32_FIND_DATAA ansiData;
@@ -34,8 +36,9 @@ struct FolderEntry {
 };
 
 // Starts listing the folder whose full path is `folder` (path text, no
-// trailing backslash); false when it cannot be read.
-bool OpenListing(FolderListing& listing, const char* folder);
+// trailing backslash), with names in any script when anyName holds; false
+// when it cannot be read.
+bool OpenListing(FolderListing& listing, const char* folder, bool anyName);
 // The next entry that has a name to open it by; false at the end.
 bool NextEntry(FolderListing& listing, FolderEntry& entry);
 void CloseListing(FolderListing& listing);

@@ -151,11 +151,9 @@ listed=$(timeout 60 wine "$IMGTOOL" catalogue 2>/dev/null | tr -d '\r')
 [ "$(head -n 1 <<< "$listed")" = "count 31" ] || fail "a tree of links: $(head -n 1 <<< "$listed")"
 [ "$(tail -n +2 <<< "$listed" | sed 's/.*\\//' | sort -u | wc -l)" = 31 ] || fail "a tree of links: a picture listed twice"
 
-# Names the ANSI code page cannot hold: each is listed once under its real
-# name (printed in UTF-8), never a best-fit name that opens another file, a
-# name with "?" that opens none, or its 8.3 name; a path of more than 300
-# characters too. Every picture has a width of its own: with the minimum
-# size at 102 the probe opens each listed path and drops the one 101 wide.
+# Names the ANSI code page cannot hold: each is listed once, never under a
+# best-fit name that opens another file or a name with "?" that opens none.
+# Every picture has a width of its own to tell them apart.
 unicode="$tree/unicode"
 deep="$unicode/$(printf 'a%.0s' {1..100})/$(printf 'b%.0s' {1..100})/$(printf 'c%.0s' {1..100})"
 mkdir -p "$unicode/Ünïcode ☃" "$deep"
@@ -166,7 +164,22 @@ mkdir -p "$unicode/Ünïcode ☃" "$deep"
 /usr/bin/convert -size 105x10 xc:red "$unicode/Ünïcode ☃/inside.jpg"
 /usr/bin/convert -size 106x10 xc:red "$deep/café.jpg"
 long="T\\unicode\\$(printf 'a%.0s' {1..100})\\$(printf 'b%.0s' {1..100})\\$(printf 'c%.0s' {1..100})\\café.jpg"
-settings "dir=$(winepath -w "$unicode")" minsize=1 minsizex=102 minsizey=1
+# Without "allnames": under a name that opens that very file (its 8.3 name),
+# and no path of 264 characters or more.
+settings "dir=$(winepath -w "$unicode")"
+widths=""
+listed=$(timeout 60 wine "$IMGTOOL" catalogue 2>/dev/null | tr -d '\r' | tail -n +2)
+while IFS= read -r path; do
+  case "$path" in *'?'*) fail "a name with a question mark: $path" ;; esac
+  widths="$widths $(wine "$IMGTOOL" info "$path" 2>/dev/null | tr -d '\r' | cut -d' ' -f1)"
+done <<< "$listed"
+[ "$(echo $widths | tr ' ' '\n' | sort -n | tr '\n' ' ')" = "101 102 103 104 105 " ] ||
+  fail "names the code page lacks: the listed paths open pictures of widths$widths
+$listed"
+# With it: under its real name (printed in UTF-8), and the path of more than
+# 300 characters too. With the minimum size at 102 the probe opens each
+# listed path and drops the one 101 wide.
+settings "dir=$(winepath -w "$unicode")" allnames=1 minsize=1 minsizex=102 minsizey=1
 expect_catalogue "names the code page lacks, and a path of 300 characters" "count 5
 $long
 T\\unicode\\smile 😀.jpg
@@ -174,24 +187,27 @@ T\\unicode\\Ünïcode ☃\\inside.jpg
 T\\unicode\\Ωmega.jpg
 T\\unicode\\日本.jpg"
 
-# List files: UTF-8 with a byte-order mark and without one (its names in
-# any script, a path of 300 characters whole), and an ANSI one (code page
-# 1252, "caf\xe9"), which reads as it always has.
+# List files with "allnames": UTF-8 with a byte-order mark and without one
+# (its names in any script, a path of 300 characters whole), and an ANSI one
+# (code page 1252, "caf\xe9"), which reads as it always has; without it the
+# UTF-8 file reads as ANSI, its long line as two.
 printf '\xef\xbb\xbfT\\unicode\\\xe6\x97\xa5\xe6\x9c\xac.jpg\r\nT\\unicode\\Omega.jpg\r\n' > "$unicode/bom.txt"
 printf '%s\nT\\unicode\\\xce\xa9mega.jpg\n' "${long//\\\\/\\}" > "$unicode/plain.txt"
 printf 'T\\caf\xe9.jpg\n' > "$unicode/ansi.txt"
 for list in bom plain ansi; do sed -i "s|T|$(winepath -w "$tree" | sed 's/\\/\\\\/g')|" "$unicode/$list.txt"; done
-settings "dir=$(winepath -w "$unicode")" useimagelist=1 imagelist=bom.txt
+settings "dir=$(winepath -w "$unicode")" allnames=1 useimagelist=1 imagelist=bom.txt
 expect_catalogue "a UTF-8 list file with a byte-order mark" "count 2
 T\\unicode\\Omega.jpg
 T\\unicode\\日本.jpg"
-settings "dir=$(winepath -w "$unicode")" useimagelist=1 imagelist=plain.txt
+settings "dir=$(winepath -w "$unicode")" allnames=1 useimagelist=1 imagelist=plain.txt
 expect_catalogue "a UTF-8 list file without one" "count 2
 $long
 T\\unicode\\Ωmega.jpg"
-settings "dir=$(winepath -w "$unicode")" useimagelist=1 imagelist=ansi.txt
+settings "dir=$(winepath -w "$unicode")" allnames=1 useimagelist=1 imagelist=ansi.txt
 expect_catalogue "an ANSI list file" "count 1
 T\\café.jpg"
+settings "dir=$(winepath -w "$unicode")" useimagelist=1 imagelist=plain.txt
+[ "$(catalogue | head -n 1)" = "count 3" ] || fail "without allnames a UTF-8 list file: $(catalogue | head -n 1)"
 
 rm -f "$ini"
 expect_catalogue "no settings file: no folder, no pictures" "count 0"

@@ -668,9 +668,9 @@ std::vector<COLORREF> DrawnCaption(HWND window, int width, const std::wstring& t
   return pixels;
 }
 
-// Names the ANSI code page cannot hold, a folder of such a name, and a path
-// of more than 300 characters: each picture is listed once by its real name,
-// shown, and captioned as the system draws that name.
+// With "allnames", names the ANSI code page cannot hold, a folder of such a
+// name, and a path of more than 300 characters: each picture is listed once
+// by its real name, shown, and captioned as the system draws that name.
 TEST_F(SlideShowTest, NamesInAnyScriptAndLongPathsAreShownAndCaptionedByTheirRealNames) {
   const std::wstring folder = WideTextOf(folder_.c_str());
   const std::wstring greek = folder + L"\\\u0395\u03bb\u03bb\u03ac\u03b4\u03b1";
@@ -695,7 +695,7 @@ TEST_F(SlideShowTest, NamesInAnyScriptAndLongPathsAreShownAndCaptionedByTheirRea
   }
   files_.pop_back();
 
-  WriteSettings({{"speed", "600000"}, {"interactive", "1"}, {"showfname", "1"}, {"recurse", "1"}});
+  WriteSettings({{"speed", "600000"}, {"interactive", "1"}, {"showfname", "1"}, {"recurse", "1"}, {"allnames", "1"}});
   StartFullScreen();
   EXPECT_EQ(Catalogue.count, 6);
   ASSERT_TRUE(Run([] { return Primary(Show).SlideRevealed == 1 && !Show.changing; }, 20000));
