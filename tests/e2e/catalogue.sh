@@ -237,6 +237,14 @@ settings "dir=$(winepath -w "$plain")"
   fail "Windows 98: the ANSI scan did not find both pictures"
 read -r ansi wide < <(scan_calls)
 [ "$ansi" -ge 2 ] && [ "$wide" = 0 ] || fail "Windows 98: FindFirstFileA $ansi, FindFirstFileW $wide times"
+# There "allnames" changes nothing: the same names as the ANSI functions
+# give them, and a UTF-8 list file read as ANSI.
+settings "dir=$(winepath -w "$unicode")"
+without=$(catalogue)
+settings "dir=$(winepath -w "$unicode")" allnames=1
+[ "$(catalogue)" = "$without" ] || fail "Windows 98: allnames changed the scan: $(catalogue)"
+settings "dir=$(winepath -w "$unicode")" allnames=1 useimagelist=1 imagelist=plain.txt
+[ "$(catalogue | head -n 1)" = "count 3" ] || fail "Windows 98 with allnames: a UTF-8 list file: $(catalogue | head -n 1)"
 rm -f "$ini"
 
 e2e_result
