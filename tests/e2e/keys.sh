@@ -45,6 +45,21 @@ case "$recorded" in
 esac
 rm -f "$record"
 
+# With "allnames", a picture whose name the code page cannot hold is shown
+# to the explorer by that name.
+mkdir "$dir/pictures/日本"
+mv "$dir/pictures/red one.bmp" "$dir/pictures/日本/Ωmega.bmp"
+settings "dir=$(winepath -w "$dir/pictures")" keys=1 speed=600000 recurse=1 allnames=1
+show_slide "E on a name in any script" && xdotool key e
+expect_exit 0 5 "E on a name in any script"
+recorded=$(opened)
+case "$recorded" in
+  *"/select,\"$(winepath -w "$dir/pictures/日本/Ωmega.bmp")\""*) ;;
+  *) fail "E on a name in any script: the explorer was asked '$recorded'" ;;
+esac
+rm -f "$record"
+mv "$dir/pictures/日本/Ωmega.bmp" "$dir/pictures/red one.bmp"
+
 # Without "keys", E ends the saver as any key does, and nothing opens.
 settings "dir=$(winepath -w "$dir/pictures")" speed=600000
 show_slide "E without keys" && xdotool key e
