@@ -5,7 +5,7 @@
 
 #include "imagelib/imagelib.h"
 
-// ImgOpenFile for a UTF-16 path, through the run-time's wide-character open
+// ImgOpenFile for a UTF-16 path, through the wide-character file functions
 // (Windows NT; on the Windows 95 family it fails with error 2).
 ImgFile ImgOpenFileW(const wchar_t* path);
 

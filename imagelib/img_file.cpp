@@ -1,10 +1,13 @@
 #include "imagelib/img_file.h"
 
+#include <atomic>
+
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
 #include "imagelib/imagelib_win.h"
 #endif
-
-#include <atomic>
 
 #include "imagelib/platform.h"
 #include "imagelib/thread_state.h"
@@ -42,6 +45,25 @@ ImgFile Adopt(ImgFile file, std::FILE* stream) {
   return file;
 }
 
+#ifdef _WIN32
+// fopen's binary read through CreateFileW, with fopen's sharing: the
+// run-time's own wide open may be missing from an old msvcrt.dll, which
+// would keep the program from loading at all.
+std::FILE* OpenWide(const wchar_t* path) {
+  HANDLE handle = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+  if (descriptor < 0) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  std::FILE* stream = _fdopen(descriptor, "rb");
+  if (!stream) _close(descriptor);
+  return stream;
+}
+#endif
+
 ImgFile NewFile() {
   auto* file = static_cast<ImgFile>(PlatformAllocZeroed(sizeof(ImgFileRecord)));
   if (!file) {
@@ -62,7 +84,7 @@ ImgFile ImgOpenFile(const char* path) {
 #ifdef _WIN32
 ImgFile ImgOpenFileW(const wchar_t* path) {
   ImgFile file = NewFile();
-  return file ? Adopt(file, path && *path ? _wfopen(path, L"rb") : nullptr) : nullptr;
+  return file ? Adopt(file, path && *path ? OpenWide(path) : nullptr) : nullptr;
 }
 #endif
 
