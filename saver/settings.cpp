@@ -31,6 +31,7 @@ const IntegerKey kIntegerKeys[] = {
     {"keys", &SaverSettings::keys, 0},
     {"caption", &SaverSettings::caption, 0},
     {"allformats", &SaverSettings::allformats, 0},
+    {"motion", &SaverSettings::motion, 0},
 };
 const int kIntegerKeyCount = sizeof kIntegerKeys / sizeof kIntegerKeys[0];
 

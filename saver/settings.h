@@ -31,6 +31,7 @@ struct SaverSettings {
   int32_t keys;          // != 0: keys for next, previous, pause and the picture's folder
   int32_t caption;       // 1 (with showfname 1): the caption names the file, its folder and when it was taken
   int32_t allformats;    // != 0: .jpeg, .jpe and .jfif JPEGs, and every format the system's codecs read
+  int32_t motion;        // != 0: slides pan and zoom slowly and crossfade (screens of 16 bits or more)
   char imagelist[260];
   char dir[260];
   int32_t enable[41];  // enable[1..40]: == 1 when effect N may be chosen
