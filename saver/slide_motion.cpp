@@ -127,7 +127,8 @@ void DrawFrame(MonitorSlides& monitor, HDC window, double now) {
   const PixelRows areaRows = {rows.rows + area.top * rows.stride + 4 * static_cast<ptrdiff_t>(area.left),
                               motion.plan.areaWidth, motion.plan.areaHeight, rows.stride};
   const double t = motion.lengthMs > 0 ? (now - motion.startMs) / motion.lengthMs : 1;
-  ResampleView(motion.pixels, ViewAt(motion.path, t), areaRows);
+  motion.view = ViewAt(motion.path, t);
+  ResampleView(motion.pixels, motion.view, areaRows);
   bool whole = motion.wholeFrame;
   if (motion.fading) {
     const int32_t weight = FadeWeight(NowMs() - motion.fadeStartMs);

@@ -32,6 +32,7 @@ struct SlideMotion {
   PixelRows pixels = {};      // its rows
   MotionPlan plan = {};
   MotionPath path = {};
+  ViewRect view = {};   // the view the last frame drew
   double startMs = 0;   // on the show's motion clock
   double lengthMs = 0;  // from the start to the end of the path
   double fadeStartMs = 0;  // NowMs

@@ -42,6 +42,7 @@
 #include "saver/prepare_slide.h"
 #include "saver/settings.h"
 #include "saver/show_state.h"
+#include "saver/view_resampler.h"
 #include "saver/worker_threads.h"
 #include "tests/unit/jpeg_fixture.h"
 #include "tests/win32/gdi_accounting.h"
@@ -219,6 +220,84 @@ TEST_F(SlideShowTest, TheCaptionNamesTheSlideOnlyWhenShowfnameIsOne) {
     } else {
       EXPECT_EQ(caption, nullptr) << "showfname " << showfname;
     }
+    CloseSaver();
+  }
+}
+
+// With "motion" a picture larger than the screen zooms and pans: each frame
+// on screen is our resampler's output of the view the motion last drew, and
+// a second later the view and the frame have moved. A palette display keeps
+// the effects.
+TEST_F(SlideShowTest, WithMotionEachFrameIsOurResamplersViewAndTheViewMoves) {
+  Picture("a.bmp", 2 * Width(), 2 * Height());
+  WriteSettings({{"speed", "600000"}, {"motion", "1"}});
+  StartFullScreen();
+  const MonitorSlides& primary = Primary(Show);
+  ASSERT_TRUE(Run([&] { return primary.SlideRevealed == 1 && !primary.motion.fading; }, 20000));
+  if (Show.colourDepth <= 8) {
+    EXPECT_FALSE(Show.motion);
+    EXPECT_EQ(primary.motion.picture, nullptr);
+    return;
+  }
+  const int w = primary.motion.plan.areaWidth, h = primary.motion.plan.areaHeight;
+  auto shown = [&] { return ReadWindowPixels(window_, (Width() - w) / 2, (Height() - h) / 2, w, h); };
+  auto resampled = [&](const ViewRect& view) {
+    std::vector<uint8_t> rows(4 * static_cast<size_t>(w) * h);
+    EXPECT_TRUE(ResampleView(primary.motion.pixels, view, {rows.data(), w, h, 4 * w}));
+    std::vector<COLORREF> colours;
+    for (size_t i = 0; i < rows.size(); i += 4) colours.push_back(RGB(rows[i + 2], rows[i + 1], rows[i]));
+    return colours;
+  };
+  auto differing = [](const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
+    size_t count = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) count += a[i] != b[i];
+    return count + (a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+  };
+  const ViewRect firstView = primary.motion.view;
+  const std::vector<COLORREF> first = shown();
+  Run([] { return false; }, 1000);  // a second of frames
+  const ViewRect secondView = primary.motion.view;
+  const std::vector<COLORREF> second = shown();
+  EXPECT_EQ(differing(first, resampled(firstView)), 0u);
+  EXPECT_EQ(differing(second, resampled(secondView)), 0u);
+  EXPECT_NE(firstView.width, secondView.width);
+  EXPECT_GT(differing(first, second), first.size() / 2);
+}
+
+// Per change only the path draws a random number: no effect is chosen and
+// no wipe runs, "clearscreen" 1 notwithstanding.
+TEST_F(SlideShowTest, WithMotionTheCrossfadeTakesThePlaceOfTheEffectsAndTheWipe) {
+  Picture("a.bmp", 64, 48);
+  Picture("b.bmp", 48, 64);
+  WriteSettings({{"clearscreen", "1"}, {"speed", "10"}, {"motion", "1"}});
+  StartFullScreen();
+  if (!Show.motion) return;  // a palette display: the effects' own test
+  std::vector<uint64_t> draws;
+  ASSERT_TRUE(Run([&] { return draws.size() == 3; }, 20000, [&](MSG& message, const std::function<void()>& dispatch) {
+    const bool tick = IsSlideTick(message);
+    const uint64_t before = Random15Draws();
+    dispatch();
+    if (tick) draws.push_back(Random15Draws() - before);
+  }));
+  EXPECT_EQ(draws, (std::vector<uint64_t>{1, 1, 1}));
+}
+
+// The frames are short and come from a timer: a key ends the saver at once
+// during a crossfade and during the motion after it.
+TEST_F(SlideShowTest, WithMotionAKeyEndsTheSaverAtOnceDuringACrossfadeAndAfterIt) {
+  Picture("a.bmp", 2 * Width(), 2 * Height());
+  for (bool fading : {true, false}) {
+    WriteSettings({{"speed", "600000"}, {"motion", "1"}});
+    StartFullScreen();
+    if (!Show.motion) return;  // a palette display
+    const MonitorSlides& primary = Primary(Show);
+    ASSERT_TRUE(Run([&] { return primary.SlideRevealed == 1 && primary.motion.fading == fading; }, 20000));
+    if (fading) Run([] { return false; }, 300);  // well into the crossfade
+    ASSERT_EQ(primary.motion.fading, fading);
+    PostMessageA(window_, WM_KEYDOWN, 'A', 0);
+    const double posted = NowMs();
+    ASSERT_TRUE(Run([] { return Show.destroyed; }, 5000));
+    EXPECT_LT(NowMs() - posted, 100) << (fading ? "during the crossfade" : "during the motion");
     CloseSaver();
   }
 }
