@@ -175,7 +175,11 @@ bool StartSlideMotion(MonitorSlides& monitor, HBITMAP bitmap, const MotionPlan& 
   motion.lengthMs = lengthMs;
   motion.fading = true;
   motion.still = false;
-  SetTimer(Show.window, kMotionTimer, kFrameMs, nullptr);
+  MotionClock& clock = Show.motionClock;
+  if (!clock.running) {
+    clock.running = SetTimer(Show.window, kMotionTimer, kFrameMs, nullptr) != 0;
+    clock.frameDue = NowMs() + kFrameMs;
+  }
   return true;
 }
 
@@ -194,7 +198,18 @@ void MotionFrameTick() {
   ReleaseDC(Show.window, dc);
   // A crossfade during a pause covers the pause mark.
   if (drawn && Show.paused) DrawPauseMark();
-  if (!moving) KillTimer(Show.window, kMotionTimer);
+  MotionClock& clock = Show.motionClock;
+  if (!moving) {
+    KillTimer(Show.window, kMotionTimer);
+    clock.running = false;
+    return;
+  }
+  // The next frame is due kFrameMs after this one was; after a stall
+  // (a decode on this thread, a slow frame) the count starts again.
+  const double now = NowMs();
+  clock.frameDue += kFrameMs;
+  if (clock.frameDue < now) clock.frameDue = now + kFrameMs;
+  SetTimer(Show.window, kMotionTimer, static_cast<UINT>(clock.frameDue - now) + 1, nullptr);
 }
 
 void EndSlideMotion(SlideMotion& motion) {

@@ -41,11 +41,14 @@ struct SlideMotion {
   bool wholeFrame = false;  // the next frame covers the whole monitor
 };
 
-// The clock the paths run on: it stands while the show is paused ("keys"),
-// so that a slide goes on along its path where it stopped.
+// The show's timing of its frames, and the clock the paths run on: it
+// stands while the show is paused ("keys"), so that a slide goes on along
+// its path where it stopped.
 struct MotionClock {
   double pausedMs = 0;      // time spent paused
   double pausedSince = -1;  // NowMs when the present pause was seen, or -1
+  double frameDue = 0;      // NowMs when the next frame is due
+  bool running = false;     // kMotionTimer is set
 };
 
 struct MonitorSlides;
@@ -57,9 +60,11 @@ struct MonitorSlides;
 // frames cannot be made: the bitmap stays the caller's and the monitor no
 // longer moves.
 bool StartSlideMotion(MonitorSlides& monitor, HBITMAP bitmap, const MotionPlan& plan, double lengthMs);
-// kMotionTimer: draws the frame due on each moving monitor of the show; the
-// timer is killed once none moves. While the show is paused the paths stand
-// still, but a crossfade runs to its end.
+// kMotionTimer: draws the frame due on each moving monitor of the show and
+// sets the timer for the next one, every kFrameMs on average (a frame that
+// comes late is followed sooner); the timer is killed once none moves.
+// While the show is paused the paths stand still, but a crossfade runs to
+// its end.
 void MotionFrameTick();
 // Releases the monitor's picture and frames.
 void EndSlideMotion(SlideMotion& motion);

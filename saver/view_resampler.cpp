@@ -42,10 +42,13 @@ int32_t LoadPixel(const uint8_t* line, int32_t x) {
 }
 
 // One output row from a blended source line: two output pixels a step, each
-// the weighted sum of its two source pixels.
-void Columns(const uint8_t* line, const Sample* columns, int32_t count, uint8_t* out) {
+// the weighted sum of its two source pixels. weights holds each column's
+// weight four times (once a channel), so that a pair of columns loads its
+// weights at once.
+void Columns(const uint8_t* line, const Sample* columns, const int16_t* weights, int32_t count, uint8_t* out) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i half = _mm_set1_epi16(128);
+  const __m128i whole = _mm_set1_epi16(256);
   int32_t j = 0;
   for (; j + 2 <= count; j += 2) {
     const Sample& a = columns[j];
@@ -56,9 +59,8 @@ void Columns(const uint8_t* line, const Sample* columns, int32_t count, uint8_t*
     const __m128i right = _mm_unpacklo_epi8(
         _mm_unpacklo_epi32(_mm_cvtsi32_si128(LoadPixel(line, a.second)), _mm_cvtsi32_si128(LoadPixel(line, b.second))),
         zero);
-    const auto wa = static_cast<int16_t>(a.weight), wb = static_cast<int16_t>(b.weight);
-    const __m128i rightWeights = _mm_set_epi16(wb, wb, wb, wb, wa, wa, wa, wa);
-    const __m128i leftWeights = _mm_sub_epi16(_mm_set1_epi16(256), rightWeights);
+    const __m128i rightWeights = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 4 * j));
+    const __m128i leftWeights = _mm_sub_epi16(whole, rightWeights);
     const __m128i sum = _mm_srli_epi16(
         _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(left, leftWeights), _mm_mullo_epi16(right, rightWeights)), half),
         8);
@@ -68,7 +70,9 @@ void Columns(const uint8_t* line, const Sample* columns, int32_t count, uint8_t*
     const Sample& s = columns[j];
     const uint8_t* a = line + 4 * static_cast<size_t>(s.first);
     const uint8_t* b = line + 4 * static_cast<size_t>(s.second);
-    for (int c = 0; c < 4; ++c) out[4 * j + c] = static_cast<uint8_t>((a[c] * (256 - s.weight) + b[c] * s.weight + 128) >> 8);
+    for (int c = 0; c < 4; ++c) {
+      out[4 * j + c] = static_cast<uint8_t>((a[c] * (256 - s.weight) + b[c] * s.weight + 128) >> 8);
+    }
   }
 }
 
@@ -82,10 +86,13 @@ bool ResampleView(const PixelRows& source, const ViewRect& view, const PixelRows
       !std::isfinite(view.width) || !std::isfinite(view.height)) {
     return false;
   }
-  auto* columns = static_cast<Sample*>(std::malloc(sizeof(Sample) * static_cast<size_t>(dest.width)));
+  const auto width = static_cast<size_t>(dest.width);
+  auto* columns = static_cast<Sample*>(std::malloc((sizeof(Sample) + 4 * sizeof(int16_t)) * width));
   if (!columns) return false;
+  auto* weights = reinterpret_cast<int16_t*>(columns + width);
   for (int32_t j = 0; j < dest.width; ++j) {
     columns[j] = SampleAt(j, view.left, view.width, dest.width, source.width);
+    for (int c = 0; c < 4; ++c) weights[4 * j + c] = static_cast<int16_t>(columns[j].weight);
   }
   // Only the source columns the view reaches are blended, and the samples
   // are made relative to the first of them.
@@ -105,7 +112,7 @@ bool ResampleView(const PixelRows& source, const ViewRect& view, const PixelRows
     const uint8_t* start = source.rows + 4 * static_cast<ptrdiff_t>(first);
     BlendBytes(start + row.first * source.stride, start + row.second * source.stride, row.weight, line,
                4 * static_cast<size_t>(span));
-    Columns(line, columns, dest.width, dest.rows + i * dest.stride);
+    Columns(line, columns, weights, dest.width, dest.rows + i * dest.stride);
   }
   std::free(line);
   std::free(columns);

@@ -1,8 +1,10 @@
 // Benchmark under Wine: the show as it runs, with the settings of the
-// prefix's ss_pictv.ini, for a number of seconds: with "motion" the frames
-// drawn a second and the work of each on the window's thread (from the
-// frame timer's message to the end of its dispatch), and the processor time
-// the whole process took, as a share of one core.
+// prefix's ss_pictv.ini, for a number of seconds from its first slide
+// brought on (its first frame with "motion", else its first slide change):
+// with "motion" the frames drawn a second and the work of each on the
+// window's thread (from the frame timer's message to the end of its
+// dispatch), and the processor time the whole process took, as a share of
+// one core.
 //
 //   frame_timing.exe SECONDS
 //
@@ -42,11 +44,20 @@ int main(int argc, char** argv) {
 
   std::vector<double> work;
   long changes = 0;
-  const double start = NowMs(), cpuStart = ProcessCpuMs();
+  double start = 0, cpuStart = 0;  // from the first change on
   MSG message;
-  while (NowMs() - start < seconds * 1000 && GetMessageA(&message, nullptr, 0, 0) > 0) {
+  while ((start == 0 || NowMs() - start < seconds * 1000) && GetMessageA(&message, nullptr, 0, 0) > 0) {
     const bool frame = message.message == WM_TIMER && message.hwnd == window && message.wParam == kMotionTimer;
-    changes += message.message == WM_TIMER && message.hwnd == window && message.wParam == kSlideTimer;
+    const bool change = message.message == WM_TIMER && message.hwnd == window && message.wParam == kSlideTimer;
+    if ((frame || (change && !Show.motion)) && start == 0) {
+      start = NowMs();
+      cpuStart = ProcessCpuMs();
+    }
+    if (start == 0) {
+      DispatchMessageA(&message);
+      continue;
+    }
+    changes += change;
     const double before = NowMs();
     TranslateMessage(&message);
     DispatchMessageA(&message);
