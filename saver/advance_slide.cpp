@@ -66,9 +66,9 @@ void TurnAfter(int32_t monitorIndex) {
   Show.filling = Turn().SlideRevealed == 0;
 }
 
-// How long a moving slide's path takes: its crossfade, its delay and the
-// crossfade out, so that it still moves while the next one fades in.
-double MotionLengthMs() { return (Settings.speed > 0 ? Settings.speed : 0) + 2 * kCrossfadeMs; }
+// How long a moving slide's path takes: its crossfade and its delay, until
+// the next slide fades in over the frame last shown.
+double MotionLengthMs() { return (Settings.speed > 0 ? Settings.speed : 0) + kCrossfadeMs; }
 
 // Wipes (not before the monitor's first slide) and reveals the slide of
 // CurrentPath on the monitor, or with motion starts it moving there, passes
