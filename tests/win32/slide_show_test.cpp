@@ -185,12 +185,20 @@ class SlideShowTest : public ::testing::Test {
   HWND parent_ = nullptr;
 };
 
+// Every reveal and every wipe draws its effect: one Random15 draw each. With
+// "motion" only the path draws: no effect is chosen and no wipe runs, except
+// on a palette display, which keeps the effects.
 TEST_F(SlideShowTest, AWipePrecedesEverySlideButTheFirstWhenClearscreenIsOne) {
   Picture("a.bmp", 64, 48);
   Picture("b.bmp", 48, 64);
-  // Every reveal and every wipe draws its effect: one Random15 draw each.
-  for (const char* clearscreen : {"1", "0"}) {
-    WriteSettings({{"clearscreen", clearscreen}, {"speed", "10"}});
+  struct Case {
+    const char* clearscreen;
+    const char* motion;
+    std::vector<uint64_t> draws;
+  };
+  const std::vector<uint64_t> wiped = {1, 2, 2, 2}, unwiped = {1, 1, 1, 1};
+  for (const Case& c : {Case{"1", "0", wiped}, Case{"0", "0", unwiped}, Case{"1", "1", unwiped}}) {
+    WriteSettings({{"clearscreen", c.clearscreen}, {"speed", "10"}, {"motion", c.motion}});
     StartFullScreen();
     std::vector<uint64_t> draws;
     ASSERT_TRUE(Run([&] { return draws.size() == 4; }, 20000, [&](MSG& message, const std::function<void()>& dispatch) {
@@ -199,9 +207,9 @@ TEST_F(SlideShowTest, AWipePrecedesEverySlideButTheFirstWhenClearscreenIsOne) {
       dispatch();
       if (tick) draws.push_back(Random15Draws() - before);
     }));
-    const std::vector<uint64_t> expected =
-        clearscreen[0] == '1' ? std::vector<uint64_t>{1, 2, 2, 2} : std::vector<uint64_t>{1, 1, 1, 1};
-    EXPECT_EQ(draws, expected) << "clearscreen " << clearscreen;
+    const bool palette = Show.colourDepth <= 8;
+    EXPECT_EQ(draws, palette && c.clearscreen[0] == '1' ? wiped : c.draws)
+        << "clearscreen " << c.clearscreen << ", motion " << c.motion;
     EXPECT_EQ(Primary(Show).SlideRevealed, 1);
     CloseSaver();
   }
@@ -262,24 +270,6 @@ TEST_F(SlideShowTest, WithMotionEachFrameIsOurResamplersViewAndTheViewMoves) {
   EXPECT_EQ(differing(second, resampled(secondView)), 0u);
   EXPECT_NE(firstView.width, secondView.width);
   EXPECT_GT(differing(first, second), first.size() / 2);
-}
-
-// Per change only the path draws a random number: no effect is chosen and
-// no wipe runs, "clearscreen" 1 notwithstanding.
-TEST_F(SlideShowTest, WithMotionTheCrossfadeTakesThePlaceOfTheEffectsAndTheWipe) {
-  Picture("a.bmp", 64, 48);
-  Picture("b.bmp", 48, 64);
-  WriteSettings({{"clearscreen", "1"}, {"speed", "10"}, {"motion", "1"}});
-  StartFullScreen();
-  if (!Show.motion) return;  // a palette display: the effects' own test
-  std::vector<uint64_t> draws;
-  ASSERT_TRUE(Run([&] { return draws.size() == 3; }, 20000, [&](MSG& message, const std::function<void()>& dispatch) {
-    const bool tick = IsSlideTick(message);
-    const uint64_t before = Random15Draws();
-    dispatch();
-    if (tick) draws.push_back(Random15Draws() - before);
-  }));
-  EXPECT_EQ(draws, (std::vector<uint64_t>{1, 1, 1}));
 }
 
 // The frames are short and come from a timer: a key ends the saver at once

@@ -47,21 +47,10 @@ for size in 1920x1080 3840x2160; do
   if [ "$size" = 1920x1080 ]; then
     for kind in motion crossfade; do
       if [ $kind = motion ]; then settings 1 600000; else settings 1 10; fi
-      results=()
-      for trial in $(seq "$trials"); do
-        wine "$bin/Pictavo.scr" /s >/dev/null 2>&1 &
-        saver=$!
-        window=$(saver_window)
-        # The first slide's crossfade is over after about 2 s.
-        sleep "$(awk -v s="$trial" 'BEGIN { srand(s); printf "%.2f", 3 + 2 * rand() }')"
-        results+=("$("$xlatency" close "$window")")
-        wait "$saver"
-        no_saver_window
-      done
-      sorted=$(printf '%s\n' "${results[@]}" | sort -n)
-      median=$(echo "$sorted" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
-      rows+=("$(printf 'close during %-9s: median %s ms, worst %s ms (%s)' "$kind" "$median" \
-        "$(echo "$sorted" | tail -n 1)" "$(echo "$sorted" | tr '\n' ' ')")")
+      # The first slide's crossfade is over after about 2 s.
+      mapfile -t results < <(close_trials "$trials" 3 2)
+      mapfile -t summary < <(latency_summary "${results[@]}")
+      rows+=("$(printf 'close during %-9s: median %s ms, worst %s ms (%s)' "$kind" "${summary[@]}")")
       echo "== ${rows[-1]}"
     done
   fi
