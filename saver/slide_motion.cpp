@@ -26,8 +26,6 @@ void FollowPause() {
   if (!Show.paused && clock.pausedSince >= 0) {
     clock.pausedMs += now - clock.pausedSince;
     clock.pausedSince = -1;
-    // The pause mark goes with the next frame.
-    for (int32_t i = 0; i < Show.monitorCount; ++i) Show.monitors[i].motion.wholeFrame = true;
   }
 }
 
@@ -129,7 +127,7 @@ void DrawFrame(MonitorSlides& monitor, HDC window, double now) {
   const double t = motion.lengthMs > 0 ? (now - motion.startMs) / motion.lengthMs : 1;
   motion.view = ViewAt(motion.path, t);
   ResampleView(motion.pixels, motion.view, areaRows);
-  bool whole = motion.wholeFrame;
+  bool whole = false;
   if (motion.fading) {
     const int32_t weight = FadeWeight(NowMs() - motion.fadeStartMs);
     Crossfade(FrameRows(before, monitor), rows, area, weight);
@@ -144,7 +142,6 @@ void DrawFrame(MonitorSlides& monitor, HDC window, double now) {
     BitBlt(window, monitor.left + area.left, monitor.top + area.top, motion.plan.areaWidth, motion.plan.areaHeight,
            frame.dc, area.left, area.top, SRCCOPY);
   }
-  motion.wholeFrame = false;
   motion.still = !motion.fading && t >= 1;
 }
 
@@ -211,6 +208,8 @@ void MotionFrameTick() {
   if (clock.frameDue < now) clock.frameDue = now + kFrameMs;
   SetTimer(Show.window, kMotionTimer, static_cast<UINT>(clock.frameDue - now) + 1, nullptr);
 }
+
+HDC ShownFrame(const SlideMotion& motion) { return motion.picture ? motion.frames[motion.shown].dc : nullptr; }
 
 void EndSlideMotion(SlideMotion& motion) {
   ReleasePicture(motion);

@@ -37,8 +37,7 @@ struct SlideMotion {
   double lengthMs = 0;  // from the start to the end of the path
   double fadeStartMs = 0;  // NowMs
   bool fading = false;
-  bool still = true;        // drawn at the end of its path: no frame is due
-  bool wholeFrame = false;  // the next frame covers the whole monitor
+  bool still = true;  // drawn at the end of its path: no frame is due
 };
 
 // The show's timing of its frames, and the clock the paths run on: it
@@ -66,5 +65,8 @@ bool StartSlideMotion(MonitorSlides& monitor, HBITMAP bitmap, const MotionPlan& 
 // While the show is paused the paths stand still, but a crossfade runs to
 // its end.
 void MotionFrameTick();
+// The frame on screen with motion, whose parts a mark drawn over it puts
+// back; null before the monitor's first moving slide.
+HDC ShownFrame(const SlideMotion& motion);
 // Releases the monitor's picture and frames.
 void EndSlideMotion(SlideMotion& motion);

@@ -272,6 +272,31 @@ TEST_F(SlideShowTest, WithMotionEachFrameIsOurResamplersViewAndTheViewMoves) {
   EXPECT_GT(differing(first, second), first.size() / 2);
 }
 
+// With "keys" P stops the view where it is, and after a second P it goes on
+// from there, not from where the pause would have taken it.
+TEST_F(SlideShowTest, WithMotionPStopsTheViewWhereItIs) {
+  Picture("a.bmp", 2 * Width(), 2 * Height());
+  WriteSettings({{"speed", "600000"}, {"motion", "1"}, {"keys", "1"}});
+  StartFullScreen();
+  if (!Show.motion) return;  // a palette display
+  const SlideMotion& motion = Primary(Show).motion;
+  ASSERT_TRUE(Run([&] { return Primary(Show).SlideRevealed == 1 && !motion.fading; }, 20000));
+  auto wait = [this](DWORD ms) { Run([] { return false; }, ms); };
+  PostMessageA(window_, WM_KEYDOWN, 'P', 0);
+  wait(200);
+  ASSERT_TRUE(Show.paused);
+  const double paused = motion.view.width;
+  wait(600);
+  EXPECT_EQ(motion.view.width, paused);
+  PostMessageA(window_, WM_KEYDOWN, 'P', 0);
+  const double resumed = NowMs();
+  wait(400);
+  const double perMs = (motion.path.to.width - motion.path.from.width) / motion.lengthMs;
+  const double moved = (motion.view.width - paused) / perMs;
+  EXPECT_GT(moved, 0);
+  EXPECT_LT(moved, NowMs() - resumed + 100) << "ms of the path gone by";
+}
+
 // The frames are short and come from a timer: a key ends the saver at once
 // during a crossfade and during the motion after it.
 TEST_F(SlideShowTest, WithMotionAKeyEndsTheSaverAtOnceDuringACrossfadeAndAfterIt) {
