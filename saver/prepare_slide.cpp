@@ -104,8 +104,7 @@ uint8_t* FitPicture(const uint8_t* pixels, int32_t storedWidth, int32_t storedHe
   }
   const int32_t cropWidth = w < keepWidth ? w : keepWidth;
   const int32_t cropHeight = h < keepHeight ? h : keepHeight;
-  // The reveal places a picture at (target - size) / 2, negative for a side
-  // larger than the target's.
+  // The middle, as the reveal centres a picture on the target.
   const auto left = static_cast<uint32_t>((w - cropWidth) / 2);
   const auto top = static_cast<uint32_t>((h - cropHeight) / 2);
   auto* cropped = cropWidth > 0 && cropHeight > 0
@@ -138,9 +137,8 @@ SlideImage DecodeSlide(const char* path, const SlideTarget& target, PreparationS
   if (type == FileType::Other || stopped()) return image;
 
   int32_t w = 0, h = 0, orientation = 1;
-  // The reduced decode covers the fit, not the larger picture motion wants.
-  const bool scaledDecode = target.reducedDecode && type == FileType::Jpeg && !target.motion;
-  ReducedDecode reduced = {target.width, target.height, target.aspect, target.reduce, target.enlarge, {}};
+  const bool scaledDecode = target.reducedDecode && type == FileType::Jpeg;
+  ReducedDecode reduced = {target.width, target.height, target.aspect, target.reduce, target.enlarge, {}, target.motion};
   ImgFile file = ImgOpenFile(path);
   // A picture comes as stored and is turned while it is fitted: a turned
   // copy of a huge picture would double the memory it takes.

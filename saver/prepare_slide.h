@@ -22,7 +22,7 @@ struct SlideTarget {
   bool upright;  // JPEG photos turned by their Exif orientation before they are fitted
   bool reducedDecode;  // JPEGs to be reduced are decoded at libjpeg's smallest sufficient scale
   // Prepared larger, as PlanMotion says, for a view to move across it
-  // (displays of more than 8 bits; a JPEG is then decoded at full scale).
+  // (displays of more than 8 bits).
   bool motion = false;
 };
 

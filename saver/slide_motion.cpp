@@ -1,7 +1,6 @@
 #include "saver/slide_motion.h"
 
 #include <cstring>
-#include <utility>
 
 #include "effects/random15.h"
 #include "effects/reveal_slide.h"

@@ -2,8 +2,9 @@
 // crossfade's arithmetic.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "saver/crossfade.h"
@@ -71,6 +72,17 @@ TEST(MotionPlan, ThePictureIsPreparedWithinItsOwnSizeAndEveryPathStaysInsideIt) 
               path.from.width != path.to.width;
     }
     EXPECT_EQ(moved, c.moves);
+  }
+}
+
+// Debian's 6028 x 3391 photo on a 1920 x 1080 screen: 3/8 (2261 x 1272)
+// covers the fit (1919 x 1080), the picture prepared for motion
+// (2302 x 1296) needs 4/8.
+TEST(MotionPlan, AReducedDecodeCoversThePicturePreparedForMotion) {
+  for (bool motion : {false, true}) {
+    ReducedDecode request = {1920, 1080, 1920.0f / 1080.0f, true, true, {}, motion};
+    EXPECT_EQ(ChooseReducedScale(6028, 3391, &request), motion ? 4 : 3);
+    EXPECT_EQ(request.fit.width, 1919);
   }
 }
 

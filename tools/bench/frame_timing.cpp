@@ -68,8 +68,9 @@ int main(int argc, char** argv) {
   while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
   std::sort(work.begin(), work.end());
   auto at = [&work](double share) { return work.empty() ? 0.0 : work[static_cast<size_t>(share * (work.size() - 1))]; };
-  std::printf("fps %.1f frames %zu changes %ld frame-ms median %.1f p95 %.1f max %.1f saver-cpu %.0f%%\n",
+  const auto over20 = work.end() - std::upper_bound(work.begin(), work.end(), 20.0);
+  std::printf("fps %.1f frames %zu changes %ld frame-ms median %.1f p95 %.1f max %.1f over-20-ms %ld saver-cpu %.0f%%\n",
               1000.0 * static_cast<double>(work.size()) / elapsed, work.size(), changes, at(0.5), at(0.95), at(1.0),
-              100.0 * cpu / elapsed);
+              static_cast<long>(over20), 100.0 * cpu / elapsed);
   return 0;
 }
