@@ -3,6 +3,7 @@
 #include "effects/reveal_slide.h"
 #include "saver/catalogue.h"
 #include "saver/clock.h"
+#include "saver/crossfade.h"
 #include "saver/current_path.h"
 #include "saver/message_pump.h"
 #include "saver/photo_caption.h"
@@ -23,7 +24,8 @@ SlideTarget ScreenTarget(int32_t monitorIndex) {
   const MonitorSlides& monitor = Show.monitors[monitorIndex];
   return {Show.window,           monitor.width,        monitor.height,
           monitor.aspect,        Show.colourDepth,     Settings.reduce != 0,
-          Settings.enlarge != 0, Settings.autorotate != 0, Settings.fastdecode != 0};
+          Settings.enlarge != 0, Settings.autorotate != 0, Settings.fastdecode != 0,
+          Show.motion};
 }
 
 // Whether the picture is on screen on a monitor other than the one whose
@@ -64,17 +66,23 @@ void TurnAfter(int32_t monitorIndex) {
   Show.filling = Turn().SlideRevealed == 0;
 }
 
+// How long a moving slide's path takes: its crossfade and its delay, until
+// the next slide fades in over the frame last shown.
+double MotionLengthMs() { return (Settings.speed > 0 ? Settings.speed : 0) + kCrossfadeMs; }
+
 // Wipes (not before the monitor's first slide) and reveals the slide of
-// CurrentPath on the monitor, passes the turn to the one after it, then
-// deletes the bitmap. A slide without one changes nothing on screen and
-// keeps the turn; false then.
+// CurrentPath on the monitor, or with motion starts it moving there, passes
+// the turn to the one after it, then deletes the bitmap unless the motion
+// took it. A slide without one changes nothing on screen and keeps the
+// turn; false then.
 bool ShowSlideOn(int32_t monitorIndex, const PreparedSlide& slide) {
   MonitorSlides& monitor = Show.monitors[monitorIndex];
   Show.filling = false;
-  const bool shown = slide.bitmap && !Interrupted();
+  HBITMAP bitmap = slide.bitmap;
+  const bool shown = bitmap && !Interrupted();
   if (shown) {
     monitor.nextPalette = slide.palette;
-    if (monitor.SlideRevealed == 1 && Settings.clearscreen == 1) {
+    if (monitor.SlideRevealed == 1 && Settings.clearscreen == 1 && !Show.motion) {
       ClearScreenWipe(Show.window, monitor.target, EnabledEffects);
     }
     if (!Interrupted()) {
@@ -83,7 +91,13 @@ bool ShowSlideOn(int32_t monitorIndex, const PreparedSlide& slide) {
       // Only a detailed caption that is drawn needs the file's date.
       if (monitor.target.drawCaption) PhotoCaptionText(monitor.path, monitor.captionText, kCaptionTextSize);
       monitor.target.palette = slide.palette;
-      RevealSlide(slide.bitmap, Show.window, monitor.target, EnabledEffects);
+      // A slide that cannot move (no memory for the frames) is revealed as
+      // without motion.
+      if (Show.motion && StartSlideMotion(monitor, bitmap, slide.motion, MotionLengthMs())) {
+        bitmap = nullptr;
+      } else {
+        RevealSlide(bitmap, Show.window, monitor.target, EnabledEffects);
+      }
     }
     // After a destruction the palette has gone with the rest.
     if (!Show.destroyed) {
@@ -93,7 +107,7 @@ bool ShowSlideOn(int32_t monitorIndex, const PreparedSlide& slide) {
   } else if (slide.palette) {
     DeleteObject(slide.palette);
   }
-  if (slide.bitmap) DeleteObject(slide.bitmap);
+  if (bitmap) DeleteObject(bitmap);
   return shown && !Show.destroyed;
 }
 
@@ -257,6 +271,9 @@ void ArmSlideTimer() {
   // advance by input; none while the show is paused.
   if (Show.destroyed || Show.paused || (Settings.interactive == 1 && !Show.filling)) return;
   // SetTimer takes its period unsigned: a negative "speed" would mean weeks.
-  const UINT delay = Settings.speed > 0 ? static_cast<UINT>(Settings.speed) : 0;
+  UINT delay = Settings.speed > 0 ? static_cast<UINT>(Settings.speed) : 0;
+  // With motion the delay begins once the crossfade has ended; "speed" is
+  // at most 2^31 - 1, so the sum fits.
+  if (Show.motion) delay += static_cast<UINT>(kCrossfadeMs);
   SetTimer(Show.window, kSlideTimer, Show.filling && delay > kFirstSlideDelayMs ? kFirstSlideDelayMs : delay, nullptr);
 }

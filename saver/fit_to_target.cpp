@@ -1,5 +1,7 @@
 #include "saver/fit_to_target.h"
 
+#include "saver/motion_path.h"
+
 namespace {
 
 // side - side / (other / d), or side + side / (other / d): inner quotient
@@ -46,5 +48,8 @@ int32_t ChooseReducedScale(int32_t w, int32_t h, void* context) {
   auto* request = static_cast<ReducedDecode*>(context);
   request->fit = FitToTarget(w, h, request->targetWidth, request->targetHeight, request->targetAspect,
                              request->reduce, request->enlarge);
+  if (request->motion) {
+    return ReducedDecodeScale(w, h, PlanMotion(w, h, request->fit, request->targetWidth, request->targetHeight).prepare);
+  }
   return ReducedDecodeScale(w, h, request->fit);
 }

@@ -34,8 +34,10 @@ struct ReducedDecode {
   bool reduce;
   bool enlarge;
   Fit fit;
+  bool motion = false;  // the decode covers the larger picture of PlanMotion
 };
 
 // The image library's scale chooser for a reduced decode (context: a
-// ReducedDecode): fits the full size w x h and returns ReducedDecodeScale.
+// ReducedDecode): fits the full size w x h and returns ReducedDecodeScale
+// of that fit, or with motion of the picture PlanMotion prepares.
 int32_t ChooseReducedScale(int32_t w, int32_t h, void* context);

@@ -78,12 +78,12 @@ PreparedSlide MakePaletteBitmap(const SlideImage& image, HWND window) {
 }
 
 // The picture turned upright and fitted to the target: resampled to the fit,
-// or, shown at its own size, cut to what the target shows of it (centred as
-// the reveal places it) so that nothing larger than the target is quantized,
-// packed or made into a bitmap. Null when stopped or without memory; the
-// source stays the caller's.
+// or, shown at its own size, cut to its middle keepWidth x keepHeight (what
+// the target shows of it, centred as the reveal places it, and with motion a
+// margin) so that nothing larger is quantized, packed or made into a bitmap.
+// Null when stopped or without memory; the source stays the caller's.
 uint8_t* FitPicture(const uint8_t* pixels, int32_t storedWidth, int32_t storedHeight, int32_t orientation,
-                    const Fit& fit, const SlideTarget& target, int32_t* width, int32_t* height) {
+                    const Fit& fit, int32_t keepWidth, int32_t keepHeight, int32_t* width, int32_t* height) {
   int32_t w, h;
   OrientedSize(orientation, storedWidth, storedHeight, &w, &h);
   const auto sw = static_cast<uint32_t>(storedWidth), sh = static_cast<uint32_t>(storedHeight);
@@ -103,13 +103,11 @@ uint8_t* FitPicture(const uint8_t* pixels, int32_t storedWidth, int32_t storedHe
     *height = fit.height;
     return scaled;
   }
-  const int32_t cropWidth = w < target.width ? w : target.width;
-  const int32_t cropHeight = h < target.height ? h : target.height;
-  // The reveal places a picture at (target - size) / 2, negative for a side
-  // larger than the target's.
-  const int32_t offsetX = (target.width - w) / 2, offsetY = (target.height - h) / 2;
-  const auto left = static_cast<uint32_t>(offsetX < 0 ? -offsetX : 0);
-  const auto top = static_cast<uint32_t>(offsetY < 0 ? -offsetY : 0);
+  const int32_t cropWidth = w < keepWidth ? w : keepWidth;
+  const int32_t cropHeight = h < keepHeight ? h : keepHeight;
+  // The middle, as the reveal centres a picture on the target.
+  const auto left = static_cast<uint32_t>((w - cropWidth) / 2);
+  const auto top = static_cast<uint32_t>((h - cropHeight) / 2);
   auto* cropped = cropWidth > 0 && cropHeight > 0
                       ? static_cast<uint8_t*>(ImgAllocBuffer(3 * static_cast<uint64_t>(cropWidth) * cropHeight))
                       : nullptr;
@@ -141,7 +139,7 @@ SlideImage DecodeSlide(const char* path, const SlideTarget& target, PreparationS
 
   int32_t w = 0, h = 0, orientation = 1;
   const bool scaledDecode = target.reducedDecode && type == FileType::Jpeg;
-  ReducedDecode reduced = {target.width, target.height, target.aspect, target.reduce, target.enlarge, {}};
+  ReducedDecode reduced = {target.width, target.height, target.aspect, target.reduce, target.enlarge, {}, target.motion};
   ImgFile file = OpenPicture(path);
   // A picture comes as stored and is turned while it is fitted: a turned
   // copy of a huge picture would double the memory it takes.
@@ -157,12 +155,16 @@ SlideImage DecodeSlide(const char* path, const SlideTarget& target, PreparationS
   int32_t uprightWidth, uprightHeight;
   OrientedSize(orientation, w, h, &uprightWidth, &uprightHeight);
   // A scaled decode has already fitted the picture's full size.
-  const Fit fit = scaledDecode ? reduced.fit
-                               : FitToTarget(uprightWidth, uprightHeight, target.width, target.height, target.aspect,
-                                             target.reduce, target.enlarge);
-  const bool fitted = fit.scale || orientation != 1 || uprightWidth > target.width || uprightHeight > target.height;
+  const Fit screenFit = scaledDecode ? reduced.fit
+                                     : FitToTarget(uprightWidth, uprightHeight, target.width, target.height,
+                                                   target.aspect, target.reduce, target.enlarge);
+  if (target.motion) image.motion = PlanMotion(uprightWidth, uprightHeight, screenFit, target.width, target.height);
+  const Fit fit = target.motion ? image.motion.prepare : screenFit;
+  const int32_t keepWidth = target.motion ? fit.width : target.width;
+  const int32_t keepHeight = target.motion ? fit.height : target.height;
+  const bool fitted = fit.scale || orientation != 1 || uprightWidth > keepWidth || uprightHeight > keepHeight;
   if (fitted) {
-    uint8_t* fittedPixels = FitPicture(pixels, w, h, orientation, fit, target, &w, &h);
+    uint8_t* fittedPixels = FitPicture(pixels, w, h, orientation, fit, keepWidth, keepHeight, &w, &h);
     ImgFreeBuffer(pixels);
     pixels = fittedPixels;
     if (!pixels || stopped()) {
@@ -183,7 +185,7 @@ SlideImage DecodeSlide(const char* path, const SlideTarget& target, PreparationS
 
 PreparedSlide MakeSlideBitmap(SlideImage& image, const SlideTarget& target) {
   if (image.indexes) return MakePaletteBitmap(image, target.window);
-  const PreparedSlide slide = {image.dib, nullptr};
+  const PreparedSlide slide = {image.dib, nullptr, image.motion};
   image.dib = nullptr;
   return slide;
 }

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "saver/motion_path.h"
+
 struct SlideTarget {
   HWND window;  // the bitmap is made for this window's context; null: the screen
   int32_t width;
@@ -19,6 +21,9 @@ struct SlideTarget {
   bool enlarge;
   bool upright;  // JPEG photos turned by their Exif orientation before they are fitted
   bool reducedDecode;  // JPEGs to be reduced are decoded at libjpeg's smallest sufficient scale
+  // Prepared larger, as PlanMotion says, for a view to move across it
+  // (displays of more than 8 bits).
+  bool motion = false;
 };
 
 // The display bitmap and, on palette displays, the palette made for it. Both
@@ -26,6 +31,7 @@ struct SlideTarget {
 struct PreparedSlide {
   HBITMAP bitmap;
   HPALETTE palette;
+  MotionPlan motion = {};  // prepared with motion: how it was prepared and where it shows
 };
 
 constexpr int kSlideColours = 236;
@@ -43,6 +49,7 @@ struct SlideImage {
   RGBQUAD colours[kSlideColours];
   int32_t width;
   int32_t height;
+  MotionPlan motion = {};  // prepared with motion: how it was prepared and where it shows
 };
 
 // Asked between the steps of a preparation; true stops it. The image

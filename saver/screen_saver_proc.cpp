@@ -37,7 +37,9 @@ extern "C" LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wPar
       DestroyShow();
       return 0;
     case WM_TIMER:
-      if (Show.mode == ShowMode::Slides) {
+      if (wParam == kMotionTimer) {
+        MotionFrameTick();
+      } else if (Show.mode == ShowMode::Slides) {
         SlideTimerTick();
       } else if (Show.mode != ShowMode::Loading) {
         AnimationTimerTick();

@@ -32,6 +32,7 @@ const IntegerKey kIntegerKeys[] = {
     {"caption", &SaverSettings::caption, 0},
     {"allformats", &SaverSettings::allformats, 0},
     {"allnames", &SaverSettings::allnames, 0},
+    {"motion", &SaverSettings::motion, 0},
 };
 const int kIntegerKeyCount = sizeof kIntegerKeys / sizeof kIntegerKeys[0];
 

@@ -32,6 +32,7 @@ struct SaverSettings {
   int32_t caption;       // 1 (with showfname 1): the caption names the file, its folder and when it was taken
   int32_t allformats;    // != 0: .jpeg, .jpe and .jfif JPEGs, and every format the system's codecs read
   int32_t allnames;      // != 0 (Windows NT): names in any script, paths of 260 characters or more, UTF-8 list files
+  int32_t motion;        // != 0: slides pan and zoom slowly and crossfade (screens of 16 bits or more)
   char imagelist[260];
   char dir[260];
   int32_t enable[41];  // enable[1..40]: == 1 when effect N may be chosen

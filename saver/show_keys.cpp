@@ -41,14 +41,17 @@ void PaintPauseMark(bool show) {
   HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
   RECT mark = PauseMarkRect(dc);
   const MonitorSlides& primary = Primary(Show);
+  // The slide on screen, as the motion's frame or the back buffer holds it.
+  HDC slide = ShownFrame(primary.motion);
+  if (!slide && primary.SlideRevealed == 1) slide = primary.backBuffer.dc;
   if (show) {
     FillRect(dc, &mark, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(255, 255, 255));
     DrawTextA(dc, kPauseText, -1, &mark, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
-  } else if (primary.SlideRevealed == 1 && primary.backBuffer.dc) {
-    BitBlt(dc, mark.left, mark.top, mark.right - mark.left, mark.bottom - mark.top, primary.backBuffer.dc,
-           mark.left - primary.left, mark.top - primary.top, SRCCOPY);
+  } else if (slide) {
+    BitBlt(dc, mark.left, mark.top, mark.right - mark.left, mark.bottom - mark.top, slide, mark.left - primary.left,
+           mark.top - primary.top, SRCCOPY);
   } else {
     FillRect(dc, &mark, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   }

@@ -126,6 +126,8 @@ LRESULT CreateShow(HWND window) {
 
   LoadSettingsNames(instance);
   LoadSaverSettings();
+  // Palette displays and 12-bit screens keep the effects.
+  Show.motion = Settings.motion != 0 && Show.colourDepth >= 16;
   CurrentPath[0] = '\0';
   ClearHistory(ShowHistory);
   SetUpMonitors();
@@ -177,6 +179,7 @@ void DestroyShow() {
     EndCatalogueBuild(Show.catalogueBuild, kCatalogueWaitMs);
     Show.catalogueBuild = nullptr;
     KillTimer(Show.window, kSlideTimer);
+    KillTimer(Show.window, kMotionTimer);
     // The worker stops at its next progress report; what it made goes too.
     EndPrefetch();
     ReleaseSlideImage(Show.prepared);
@@ -185,6 +188,7 @@ void DestroyShow() {
     for (MonitorSlides& monitor : Show.monitors) {
       monitor.target.backBuffer = nullptr;
       ReleaseBackBuffer(monitor.backBuffer);
+      EndSlideMotion(monitor.motion);
     }
     if (Show.mode == ShowMode::NoImages) {
       KillTimer(Show.window, kAnimationTimer);

@@ -34,6 +34,7 @@
 #include "saver/key_map.h"
 #include "saver/prepare_slide.h"
 #include "saver/slide_history.h"
+#include "saver/slide_motion.h"
 
 // Loading: the catalogue is being built; the window is black.
 enum class ShowMode { Preview, Loading, Slides, NoImages };
@@ -69,6 +70,7 @@ struct MonitorSlides {
   HPALETTE nextPalette = nullptr;   // the palette of the slide being changed to
   char path[kCurrentPathSize] = "";  // the picture on screen
   char captionText[kCaptionTextSize] = "";  // with "caption" 1: what its caption says
+  SlideMotion motion;  // with "motion": the slide that moves and its frames
 };
 
 struct ShowState {
@@ -87,6 +89,10 @@ struct ShowState {
   bool changing = false;   // a slide change is under way
   bool destroyed = false;  // WM_DESTROY has run: everything is released
   bool finePauses = false;  // 1 ms timing granted for the effects
+  // "motion" on a screen of 16 bits or more: slides move and crossfade
+  // instead of the effects.
+  bool motion = false;
+  MotionClock motionClock;
   // With "prefetch": the slide the worker prepared and that waits for its
   // change (empty while none is ready), whether a change waits for the
   // worker, how many picks have failed in a row since the last success, and

@@ -101,24 +101,26 @@ watch_middles() {
 # enlarged to 768 x 768 in the middle of the primary (right of the second
 # one) and to 600 x 600 in the middle of the second, with effects and
 # without prefetch, and without effects with prefetch, as the worker then
-# prepares each slide for the monitor whose turn is next. The changes take
-# turns.
+# prepares each slide for the monitor whose turn is next, and with "motion"
+# (and prefetch), each monitor's slide crossfading in over its own last one.
+# The changes take turns.
 convert -size 64x64 xc:lime "BMP3:$work/pictures/green.bmp"
 convert -size 64x64 xc:blue "BMP3:$work/pictures/blue.bmp"
 no_effects=$(for n in $(seq 40); do echo "enable$n=0"; done)
 start_monitors 1024x768 800x600 LeftOf || fail "monitors 1: no X server with two monitors"
-for prefetch in 0 1; do
+for run in "prefetch 0" "prefetch 1" "motion 1"; do
   private_prefix test
   # shellcheck disable=SC2046
-  settings "dir=$(winepath -w "$work/pictures")" monitors=1 speed=300 random=1 prefetch="$prefetch" \
-    $([ "$prefetch" = 1 ] && echo "$no_effects")
+  settings "dir=$(winepath -w "$work/pictures")" monitors=1 speed=300 random=1 \
+    prefetch=$([ "$run" = "prefetch 0" ] && echo 0 || echo 1) $([ "$run" = "prefetch 1" ] && echo "$no_effects") \
+    motion=$([ "$run" = "motion 1" ] && echo 1 || echo 0)
   start_saver "$SCR" /s
-  wait_window "Screen Saver" > /dev/null || fail "prefetch $prefetch: no window"
-  expect_points "prefetch $prefetch" "928 0 coloured" "1695 767 coloured" "927 384 0,0,0" "1696 384 0,0,0" \
+  wait_window "Screen Saver" > /dev/null || fail "$run: no window"
+  expect_points "$run" "928 0 coloured" "1695 767 coloured" "927 384 0,0,0" "1696 384 0,0,0" \
     "100 0 coloured" "699 599 coloured" "99 300 0,0,0" "700 300 0,0,0"
-  watch_middles "prefetch $prefetch" 5 1312,384 400,300
+  watch_middles "$run" 5 1312,384 400,300
   xdotool key a
-  expect_exit 0 5 "prefetch $prefetch: a key"
+  expect_exit 0 5 "$run: a key"
 done
 
 # Three monitors in a row and four pictures: the random order starts a new

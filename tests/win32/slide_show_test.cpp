@@ -42,6 +42,7 @@
 #include "saver/prepare_slide.h"
 #include "saver/settings.h"
 #include "saver/show_state.h"
+#include "saver/view_resampler.h"
 #include "saver/worker_threads.h"
 #include "tests/unit/jpeg_fixture.h"
 #include "tests/win32/gdi_accounting.h"
@@ -184,12 +185,20 @@ class SlideShowTest : public ::testing::Test {
   HWND parent_ = nullptr;
 };
 
+// Every reveal and every wipe draws its effect: one Random15 draw each. With
+// "motion" only the path draws: no effect is chosen and no wipe runs, except
+// on a palette display, which keeps the effects.
 TEST_F(SlideShowTest, AWipePrecedesEverySlideButTheFirstWhenClearscreenIsOne) {
   Picture("a.bmp", 64, 48);
   Picture("b.bmp", 48, 64);
-  // Every reveal and every wipe draws its effect: one Random15 draw each.
-  for (const char* clearscreen : {"1", "0"}) {
-    WriteSettings({{"clearscreen", clearscreen}, {"speed", "10"}});
+  struct Case {
+    const char* clearscreen;
+    const char* motion;
+    std::vector<uint64_t> draws;
+  };
+  const std::vector<uint64_t> wiped = {1, 2, 2, 2}, unwiped = {1, 1, 1, 1};
+  for (const Case& c : {Case{"1", "0", wiped}, Case{"0", "0", unwiped}, Case{"1", "1", unwiped}}) {
+    WriteSettings({{"clearscreen", c.clearscreen}, {"speed", "10"}, {"motion", c.motion}});
     StartFullScreen();
     std::vector<uint64_t> draws;
     ASSERT_TRUE(Run([&] { return draws.size() == 4; }, 20000, [&](MSG& message, const std::function<void()>& dispatch) {
@@ -198,9 +207,9 @@ TEST_F(SlideShowTest, AWipePrecedesEverySlideButTheFirstWhenClearscreenIsOne) {
       dispatch();
       if (tick) draws.push_back(Random15Draws() - before);
     }));
-    const std::vector<uint64_t> expected =
-        clearscreen[0] == '1' ? std::vector<uint64_t>{1, 2, 2, 2} : std::vector<uint64_t>{1, 1, 1, 1};
-    EXPECT_EQ(draws, expected) << "clearscreen " << clearscreen;
+    const bool palette = Show.colourDepth <= 8;
+    EXPECT_EQ(draws, palette && c.clearscreen[0] == '1' ? wiped : c.draws)
+        << "clearscreen " << c.clearscreen << ", motion " << c.motion;
     EXPECT_EQ(Primary(Show).SlideRevealed, 1);
     CloseSaver();
   }
@@ -219,6 +228,91 @@ TEST_F(SlideShowTest, TheCaptionNamesTheSlideOnlyWhenShowfnameIsOne) {
     } else {
       EXPECT_EQ(caption, nullptr) << "showfname " << showfname;
     }
+    CloseSaver();
+  }
+}
+
+// With "motion" a picture larger than the screen zooms and pans: each frame
+// on screen is our resampler's output of the view the motion last drew, and
+// a second later the view and the frame have moved. A palette display keeps
+// the effects.
+TEST_F(SlideShowTest, WithMotionEachFrameIsOurResamplersViewAndTheViewMoves) {
+  Picture("a.bmp", 2 * Width(), 2 * Height());
+  WriteSettings({{"speed", "600000"}, {"motion", "1"}});
+  StartFullScreen();
+  const MonitorSlides& primary = Primary(Show);
+  ASSERT_TRUE(Run([&] { return primary.SlideRevealed == 1 && !primary.motion.fading; }, 20000));
+  if (Show.colourDepth <= 8) {
+    EXPECT_FALSE(Show.motion);
+    EXPECT_EQ(primary.motion.picture, nullptr);
+    return;
+  }
+  const int w = primary.motion.plan.areaWidth, h = primary.motion.plan.areaHeight;
+  auto shown = [&] { return ReadWindowPixels(window_, (Width() - w) / 2, (Height() - h) / 2, w, h); };
+  auto resampled = [&](const ViewRect& view) {
+    std::vector<uint8_t> rows(4 * static_cast<size_t>(w) * h);
+    EXPECT_TRUE(ResampleView(primary.motion.pixels, view, {rows.data(), w, h, 4 * w}));
+    std::vector<COLORREF> colours;
+    for (size_t i = 0; i < rows.size(); i += 4) colours.push_back(RGB(rows[i + 2], rows[i + 1], rows[i]));
+    return colours;
+  };
+  auto differing = [](const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
+    size_t count = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) count += a[i] != b[i];
+    return count + (a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+  };
+  const ViewRect firstView = primary.motion.view;
+  const std::vector<COLORREF> first = shown();
+  Run([] { return false; }, 1000);  // a second of frames
+  const ViewRect secondView = primary.motion.view;
+  const std::vector<COLORREF> second = shown();
+  EXPECT_EQ(differing(first, resampled(firstView)), 0u);
+  EXPECT_EQ(differing(second, resampled(secondView)), 0u);
+  EXPECT_NE(firstView.width, secondView.width);
+  EXPECT_GT(differing(first, second), first.size() / 2);
+}
+
+// With "keys" P stops the view where it is, and after a second P it goes on
+// from there, not from where the pause would have taken it.
+TEST_F(SlideShowTest, WithMotionPStopsTheViewWhereItIs) {
+  Picture("a.bmp", 2 * Width(), 2 * Height());
+  WriteSettings({{"speed", "600000"}, {"motion", "1"}, {"keys", "1"}});
+  StartFullScreen();
+  if (!Show.motion) return;  // a palette display
+  const SlideMotion& motion = Primary(Show).motion;
+  ASSERT_TRUE(Run([&] { return Primary(Show).SlideRevealed == 1 && !motion.fading; }, 20000));
+  auto wait = [this](DWORD ms) { Run([] { return false; }, ms); };
+  PostMessageA(window_, WM_KEYDOWN, 'P', 0);
+  wait(200);
+  ASSERT_TRUE(Show.paused);
+  const double paused = motion.view.width;
+  wait(600);
+  EXPECT_EQ(motion.view.width, paused);
+  PostMessageA(window_, WM_KEYDOWN, 'P', 0);
+  const double resumed = NowMs();
+  wait(400);
+  const double perMs = (motion.path.to.width - motion.path.from.width) / motion.lengthMs;
+  const double moved = (motion.view.width - paused) / perMs;
+  EXPECT_GT(moved, 0);
+  EXPECT_LT(moved, NowMs() - resumed + 100) << "ms of the path gone by";
+}
+
+// The frames are short and come from a timer: a key ends the saver at once
+// during a crossfade and during the motion after it.
+TEST_F(SlideShowTest, WithMotionAKeyEndsTheSaverAtOnceDuringACrossfadeAndAfterIt) {
+  Picture("a.bmp", 2 * Width(), 2 * Height());
+  for (bool fading : {true, false}) {
+    WriteSettings({{"speed", "600000"}, {"motion", "1"}});
+    StartFullScreen();
+    if (!Show.motion) return;  // a palette display
+    const MonitorSlides& primary = Primary(Show);
+    ASSERT_TRUE(Run([&] { return primary.SlideRevealed == 1 && primary.motion.fading == fading; }, 20000));
+    if (fading) Run([] { return false; }, 300);  // well into the crossfade
+    ASSERT_EQ(primary.motion.fading, fading);
+    PostMessageA(window_, WM_KEYDOWN, 'A', 0);
+    const double posted = NowMs();
+    ASSERT_TRUE(Run([] { return Show.destroyed; }, 5000));
+    EXPECT_LT(NowMs() - posted, 100) << (fading ? "during the crossfade" : "during the motion");
     CloseSaver();
   }
 }

@@ -23,24 +23,13 @@ done
 
 bench_wine 24 1920x1080
 ini="$WINEPREFIX/drive_c/windows/ss_pictv.ini"
-scr="$bench_top/build/win32/bin/Pictavo.scr"
 
 printf '%-12s %7s %9s %9s  %s\n' kind trials "median ms" "worst ms" "all (ms)"
 for kind in idle baseline progressive; do
   printf '[pictavo]\r\ndir=%s\r\nspeed=1000\r\nclearscreen=1\r\nshowfname=1\r\n' "$(winepath -w "$shows/$kind")" > "$ini"
-  results=()
-  for trial in $(seq "$trials"); do
-    wine "$scr" /s >/dev/null 2>&1 &
-    saver=$!
-    window=$(saver_window)
-    # A moment anywhere in the first few slide changes.
-    sleep "$(awk -v s="$trial" 'BEGIN { srand(s); printf "%.2f", 0.5 + 4 * rand() }')"
-    results+=("$("$xlatency" close "$window")")
-    wait "$saver"
-  done
-  sorted=$(printf '%s\n' "${results[@]}" | sort -n)
-  median=$(echo "$sorted" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
-  worst=$(echo "$sorted" | tail -n 1)
-  printf '%-12s %7d %9s %9s  %s\n' "$kind" "$trials" "$median" "$worst" "$(echo "$sorted" | tr '\n' ' ')"
+  # A moment anywhere in the first few slide changes.
+  mapfile -t results < <(close_trials "$trials" 0.5 4)
+  mapfile -t summary < <(latency_summary "${results[@]}")
+  printf '%-12s %7d %9s %9s  %s\n' "$kind" "$trials" "${summary[@]}"
 done
 rm -f "$ini"

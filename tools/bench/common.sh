@@ -76,6 +76,33 @@ saver_window() {
   done
 }
 
+# latency_summary TIMES...: the median, the worst and all of the times in
+# ascending order, as columns: median worst all...
+latency_summary() {
+  local sorted
+  sorted=$(printf '%s\n' "$@" | sort -n)
+  echo "$sorted" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+  echo "$sorted" | tail -n 1
+  echo "$sorted" | tr '\n' ' '
+}
+
+# close_trials TRIALS FROM SPAN: starts the built saver TRIALS times, each
+# once no earlier one is left, and times how fast it vanishes on a key
+# ($xlatency, from build_xlatency) pressed FROM to FROM + SPAN seconds after
+# its window appeared, a moment of its own per trial; prints the times.
+close_trials() {
+  local trial saver window
+  for trial in $(seq "$1"); do
+    no_saver_window
+    wine "$bench_top/build/win32/bin/Pictavo.scr" /s >/dev/null 2>&1 &
+    saver=$!
+    window=$(saver_window)
+    sleep "$(awk -v s="$trial" -v from="$2" -v span="$3" 'BEGIN { srand(s); printf "%.2f", from + span * rand() }')"
+    "$xlatency" close "$window"
+    wait "$saver"
+  done
+}
+
 # build_xlatency: the X client that times the screen's changes
 # (tools/bench/xlatency.c), with the X libraries it needs; prints its path.
 build_xlatency() {

@@ -74,9 +74,8 @@ for monitors in 0 1; do
       fi
       wait "$saver"
     done
-    sorted=$(printf '%s\n' "${results[@]}" | sort -n)
-    median=$(echo "$sorted" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
-    printf '%-10s %-22s %9s %9s  %s\n' "$monitors" "$input" "$median" "$(echo "$sorted" | tail -n 1)" "$(echo "$sorted" | tr '\n' ' ')"
+    mapfile -t summary < <(latency_summary "${results[@]}")
+    printf '%-10s %-22s %9s %9s  %s\n' "$monitors" "$input" "${summary[@]}"
   done
 done
 rm -f "$ini"
