@@ -3,7 +3,9 @@
 # JPEG and BMP files with small valid headers, and text files) under Wine,
 # without and with the minimum-size filter, beside `cmd /c dir /s /b` listing
 # the same tree; with "allnames" too, and beside an older build when its
-# folder of programs is given (build/win32/bin of another checkout).
+# folder of programs is given (build/win32/bin of another checkout), whose
+# processor time is then also compared with this build's, the two taking
+# turns, as the wall times of a slow or busy disk can blur the difference.
 #   tools/bench/catalogue.sh [OLD-BIN]
 source "$(dirname "$0")/common.sh"
 "$bench_top/compile" >/dev/null
@@ -24,9 +26,13 @@ for settings in plain minsize allnames allnames-minsize; do
   echo "$settings: $(wine "$imgtool" catalogue | head -n 1)"
 done
 
-# Each command names its settings file in --prepare (true for the listing).
-commands=(--prepare true --command-name "cmd /c dir /s /b" "wine cmd /c dir /s /b '$windows_tree' > /dev/null")
-run() { commands+=(--prepare "cp $BENCH_DATA/$3.ini $ini" --command-name "$1" "wine $2 catalogue > /dev/null"); }
+# Each command names its settings file in --prepare. The system may drop
+# the tree's folders from its caches between runs (this machine's memory
+# reclaim does within seconds): every run starts with them read, so that
+# runs differ by the scan's own work, not by the disk's.
+warm="find '$tree' > /dev/null"
+commands=(--prepare "$warm" --command-name "cmd /c dir /s /b" "wine cmd /c dir /s /b '$windows_tree' > /dev/null")
+run() { commands+=(--prepare "$warm; cp $BENCH_DATA/$3.ini $ini" --command-name "$1" "wine $2 catalogue > /dev/null"); }
 run "BuildCatalogue" "$imgtool" plain
 [ -n "$old" ] && run "BuildCatalogue, old build" "$old" plain
 run "BuildCatalogue, allnames" "$imgtool" allnames
@@ -34,4 +40,15 @@ run "BuildCatalogue, minsize" "$imgtool" minsize
 [ -n "$old" ] && run "BuildCatalogue, minsize, old build" "$old" minsize
 run "BuildCatalogue, minsize, allnames" "$imgtool" allnames-minsize
 hyperfine --warmup 1 --runs 5 "${commands[@]}"
+
+if [ -n "$old" ]; then
+  command -v perf >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -q linux-perf >/dev/null
+  cp "$BENCH_DATA/plain.ini" "$ini"
+  for _ in $(seq 10); do
+    for build in "$imgtool" "$old"; do
+      echo "$build $(perf stat -x, -e task-clock wine "$build" catalogue 2>&1 >/dev/null | awk -F, '/task-clock/ {print $1}')"
+    done
+  done | awk '{ sum[$1] += $2; n[$1]++ }
+    END { for (b in sum) printf "%s: %.0f ms of processor time a catalogue (mean of %d)\n", b, sum[b] / n[b], n[b] }'
+fi
 rm -f "$ini"
