@@ -55,6 +55,7 @@
 #include "saver/catalogue.h"
 #include "saver/catalogue_build.h"
 #include "saver/current_path.h"
+#include "saver/path_text.h"
 #include "saver/path_text_win.h"
 #include "saver/picture_formats_win.h"
 #include "saver/settings_file.h"
@@ -334,6 +335,16 @@ int QuantizeCommand(int argc, char** argv) {
 }
 
 #ifdef _WIN32
+// A path and a line feed, in UTF-8 whatever the code page, so that names in
+// any script come out whole. Most paths are UTF-8 already (ASCII, or kept in
+// UTF-8): a hundred thousand of them are written without a copy.
+void PutUtf8Path(const char* path) {
+  const char* c = path;
+  while (*c && static_cast<unsigned char>(*c) < 0x80) ++c;
+  std::fputs(IsUtf8Text(path) || !*c ? TextBody(path) : Utf8TextOf(path).c_str(), stdout);
+  std::fputc('\n', stdout);
+}
+
 int CatalogueCommand(int argc, char** argv) {
   long picks = 0, seed = 1;
   for (int i = 2; i < argc; ++i) {
@@ -354,12 +365,7 @@ int CatalogueCommand(int argc, char** argv) {
   LoadPictureFormats(Settings.allformats != 0);
   const int32_t count = BuildCatalogue(Settings);
   std::printf("count %d\n", count);
-  // Paths in UTF-8, whatever the code page, so names in any script come out
-  // whole.
-  for (int32_t i = 0; i < count; ++i) {
-    std::fputs(Utf8TextOf(Catalogue.index[i]->path).c_str(), stdout);
-    std::fputc('\n', stdout);
-  }
+  for (int32_t i = 0; i < count; ++i) PutUtf8Path(Catalogue.index[i]->path);
   if (count > 0 && picks > 0) {
     // As the saver starts its show: a fresh pool, no current path.
     SetUpRandomPool();
@@ -371,7 +377,7 @@ int CatalogueCommand(int argc, char** argv) {
       } else {
         PickSequential();
       }
-      std::printf("%s\n", Utf8TextOf(CurrentPath).c_str());
+      PutUtf8Path(CurrentPath);
     }
   }
   ReleaseCatalogue();

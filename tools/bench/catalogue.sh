@@ -3,9 +3,9 @@
 # JPEG and BMP files with small valid headers, and text files) under Wine,
 # without and with the minimum-size filter, beside `cmd /c dir /s /b` listing
 # the same tree; with "allnames" too, and beside an older build when its
-# folder of programs is given (build/win32/bin of another checkout), whose
-# processor time is then also compared with this build's, the two taking
-# turns, as the wall times of a slow or busy disk can blur the difference.
+# folder of programs is given (build/win32/bin of another checkout), then
+# also with the builds taking turns, as the wall times of a slow or busy
+# disk drift from one command's runs to the next.
 #   tools/bench/catalogue.sh [OLD-BIN]
 source "$(dirname "$0")/common.sh"
 "$bench_top/compile" >/dev/null
@@ -41,14 +41,21 @@ run "BuildCatalogue, minsize" "$imgtool" minsize
 run "BuildCatalogue, minsize, allnames" "$imgtool" allnames-minsize
 hyperfine --warmup 1 --runs 5 "${commands[@]}"
 
+# The old build's catalogue, this build's and this build's with allnames,
+# taking turns (10 runs each), each timed by perf: the processor time of the
+# whole run and its wall time.
 if [ -n "$old" ]; then
   command -v perf >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -q linux-perf >/dev/null
-  cp "$BENCH_DATA/plain.ini" "$ini"
   for _ in $(seq 10); do
-    for build in "$imgtool" "$old"; do
-      echo "$build $(perf stat -x, -e task-clock wine "$build" catalogue 2>&1 >/dev/null | awk -F, '/task-clock/ {print $1}')"
+    for run in "old build:$old:plain" "this build:$imgtool:plain" "this build, allnames:$imgtool:allnames"; do
+      IFS=: read -r name program settings <<< "$run"
+      cp "$BENCH_DATA/$settings.ini" "$ini"
+      eval "$warm"
+      { perf stat -x, -e task-clock,duration_time wine "$program" catalogue > /dev/null; } 2>&1 |
+        awk -F, -v name="$name" '/task-clock/ { t = $1 } /duration_time/ { d = $1 / 1e6 } END { print name ":" t ":" d }'
     done
-  done | awk '{ sum[$1] += $2; n[$1]++ }
-    END { for (b in sum) printf "%s: %.0f ms of processor time a catalogue (mean of %d)\n", b, sum[b] / n[b], n[b] }'
+  done | awk -F: '{ t[$1] += $2; d[$1] += $3; n[$1]++ }
+    END { for (b in t) printf "%s: %.0f ms of processor time, %.0f ms of wall time a catalogue (mean of %d)\n",
+          b, t[b] / n[b], d[b] / n[b], n[b] }'
 fi
 rm -f "$ini"
