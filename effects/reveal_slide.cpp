@@ -31,6 +31,15 @@ void CaptionBar(HDC window, int32_t width, const char* name) {
   DrawPathText(window, name, -1, &bar, DT_SINGLELINE | DT_CENTER);
 }
 
+void DrawTargetCaption(HDC dc, const EffectTarget& target) {
+  if (!target.caption) return;
+  if (target.drawCaption) {
+    target.drawCaption(dc, target);
+  } else {
+    CaptionBar(dc, target.width, target.caption);
+  }
+}
+
 void RevealSlide(HBITMAP displayBitmap, HWND window, const EffectTarget& target, const EnabledEffectList& enabled) {
   if (*target.quitFlag || !target.backBuffer) return;
   HDC dc = TargetDc(window, target);
@@ -52,13 +61,7 @@ void RevealSlide(HBITMAP displayBitmap, HWND window, const EffectTarget& target,
   WindowSession session(window, dc, target);
   RevealCanvas canvas(session);
   RunPattern(CurrentEffect, canvas, target.width, target.height);
-  if (target.caption && !session.Gone()) {
-    if (target.drawCaption) {
-      target.drawCaption(dc, target);
-    } else {
-      CaptionBar(dc, target.width, target.caption);
-    }
-  }
+  if (!session.Gone()) DrawTargetCaption(dc, target);
 
   SelectObject(bitmapDc, previous);
   DeleteDC(bitmapDc);

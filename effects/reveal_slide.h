@@ -18,3 +18,5 @@ void ClearScreenWipe(HWND window, const EffectTarget& target, const EnabledEffec
 // the name (path text: ANSI, or UTF-8 after its mark) centred in white on one
 // line.
 void CaptionBar(HDC window, int32_t width, const char* name);
+// The target's caption when it names one: its own drawing, else CaptionBar.
+void DrawTargetCaption(HDC dc, const EffectTarget& target);

@@ -98,15 +98,6 @@ void Crossfade(const PixelRows& from, const PixelRows& to, const RECT& area, int
   }
 }
 
-void DrawCaption(const MonitorSlides& monitor, HDC dc) {
-  if (!monitor.target.caption) return;
-  if (monitor.target.drawCaption) {
-    monitor.target.drawCaption(dc, monitor.target);
-  } else {
-    CaptionBar(dc, monitor.width, monitor.target.caption);
-  }
-}
-
 // Draws the monitor's frame for the motion clock's now and puts it on the
 // window.
 void DrawFrame(MonitorSlides& monitor, HDC window, double now) {
@@ -133,7 +124,7 @@ void DrawFrame(MonitorSlides& monitor, HDC window, double now) {
     motion.fading = weight < kBlendWhole;
     whole = true;
   }
-  DrawCaption(monitor, frame.dc);
+  DrawTargetCaption(frame.dc, monitor.target);
   whole = whole || monitor.target.caption;
   if (whole) {
     BitBlt(window, monitor.left, monitor.top, monitor.width, monitor.height, frame.dc, 0, 0, SRCCOPY);
