@@ -186,7 +186,8 @@ void ReadUtf8ImageList(ImageCatalogue& catalogue, std::FILE* list,
     }
     if (ended) line[--length] = '\0';
     const char* text = line;
-    if (first && std::strncmp(text, "\xEF\xBB\xBF", 3) == 0) text += 3;
+    const size_t markLength = sizeof kUtf8ByteOrderMark - 1;
+    if (first && std::strncmp(text, kUtf8ByteOrderMark, markLength) == 0) text += markLength;
     first = false;
     if (std::strlen(text) < 5 || !convert(text, path, sizeof path)) continue;
     if (!AppendEntry(catalogue, path)) break;

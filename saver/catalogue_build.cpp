@@ -168,7 +168,8 @@ bool Utf8List(std::FILE* list) {
   Utf8Check check;
   bool marked = false;
   for (size_t read, total = 0; check.valid && (read = std::fread(bytes, 1, sizeof bytes, list)) > 0; total += read) {
-    if (total == 0) marked = read >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0;
+    const size_t markLength = sizeof kUtf8ByteOrderMark - 1;
+    if (total == 0) marked = read >= markLength && std::memcmp(bytes, kUtf8ByteOrderMark, markLength) == 0;
     FeedUtf8(check, bytes, read);
   }
   std::rewind(list);

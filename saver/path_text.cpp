@@ -1,5 +1,11 @@
 #include "saver/path_text.h"
 
+bool IsUtf8Already(const char* text) {
+  if (IsUtf8Text(text)) return true;
+  while (*text && static_cast<unsigned char>(*text) < 0x80) ++text;
+  return !*text;
+}
+
 void FeedUtf8(Utf8Check& check, const char* bytes, size_t count) {
   for (size_t i = 0; i < count && check.valid; ++i) {
     const auto byte = static_cast<uint8_t>(bytes[i]);

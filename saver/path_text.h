@@ -15,6 +15,13 @@ inline bool IsUtf8Text(const char* text) { return text[0] == kUtf8Mark; }
 // The text without its mark.
 inline const char* TextBody(const char* text) { return IsUtf8Text(text) ? text + 1 : text; }
 
+// Whether the text is UTF-8 as it stands after its mark: kept in UTF-8, or
+// ASCII alone, which every ANSI code page shares.
+bool IsUtf8Already(const char* text);
+
+// The byte-order mark a UTF-8 file may begin with.
+constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
 // Whether bytes fed in pieces are well-formed UTF-8 (no overlong forms, no
 // surrogates, nothing past U+10FFFF), and whether any was not ASCII.
 struct Utf8Check {

@@ -93,10 +93,7 @@ bool PathTextOfUtf8(const char* text, char* out, size_t size) {
 std::wstring WideTextOf(const char* text) { return WidePart(text, -1); }
 
 std::string Utf8TextOf(const char* text) {
-  if (IsUtf8Text(text)) return text + 1;
-  const char* c = text;
-  while (*c && static_cast<unsigned char>(*c) < 0x80) ++c;
-  return *c ? Utf8Of(Widened(CP_ACP, text, -1).c_str()) : std::string(text);
+  return IsUtf8Already(text) ? std::string(TextBody(text)) : Utf8Of(Widened(CP_ACP, text, -1).c_str());
 }
 
 bool JoinPath(const char* folder, const char* name, bool nameUtf8, char* out, size_t size) {
@@ -148,19 +145,13 @@ bool FullPathOf(const char* path, char* out, size_t size) {
 }
 
 bool LastWriteTimeOf(const char* path, FILETIME* written) {
-  if (NeedsWideFunctions(path)) {
-    WIN32_FIND_DATAW data;
-    HANDLE found = FindFirstFileW(WideFilePath(path).c_str(), &data);
-    if (found == INVALID_HANDLE_VALUE) return false;
-    FindClose(found);
-    *written = data.ftLastWriteTime;
-    return true;
-  }
-  WIN32_FIND_DATAA data;
-  HANDLE found = FindFirstFileA(path, &data);
+  const bool wide = NeedsWideFunctions(path);
+  WIN32_FIND_DATAW wideData;
+  WIN32_FIND_DATAA ansiData;
+  HANDLE found = wide ? FindFirstFileW(WideFilePath(path).c_str(), &wideData) : FindFirstFileA(path, &ansiData);
   if (found == INVALID_HANDLE_VALUE) return false;
   FindClose(found);
-  *written = data.ftLastWriteTime;
+  *written = wide ? wideData.ftLastWriteTime : ansiData.ftLastWriteTime;
   return true;
 }
 

@@ -339,9 +339,7 @@ int QuantizeCommand(int argc, char** argv) {
 // any script come out whole. Most paths are UTF-8 already (ASCII, or kept in
 // UTF-8): a hundred thousand of them are written without a copy.
 void PutUtf8Path(const char* path) {
-  const char* c = path;
-  while (*c && static_cast<unsigned char>(*c) < 0x80) ++c;
-  std::fputs(IsUtf8Text(path) || !*c ? TextBody(path) : Utf8TextOf(path).c_str(), stdout);
+  std::fputs(IsUtf8Already(path) ? TextBody(path) : Utf8TextOf(path).c_str(), stdout);
   std::fputc('\n', stdout);
 }
 

@@ -47,6 +47,9 @@ TEST(PathText, TheLastCharacterGoesWhole) {
   EXPECT_EQ(WithoutLastCharacter(text.data(), 0, true), 0u);
   EXPECT_STREQ(TextBody("\x01" "C:\\x"), "C:\\x");
   EXPECT_STREQ(TextBody("C:\\x"), "C:\\x");
+  EXPECT_TRUE(IsUtf8Already("C:\\x.jpg"));
+  EXPECT_TRUE(IsUtf8Already("\x01" "C:\\\xCE\xA9.jpg"));
+  EXPECT_FALSE(IsUtf8Already("C:\\caf\xE9.jpg"));
 }
 
 }  // namespace
